@@ -1,0 +1,48 @@
+#include "app/CommandLine.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <regex>
+
+namespace leapline {
+
+ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out) {
+    CLI::App app{"Leapline: run, plant the pole, vault."};
+    app.name("leapline");
+    std::string window;
+    app.add_flag("--headless", out.headless, "run without a window, sound or GL, at a fixed 1/60 s frame");
+    app.add_option("--frames", out.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
+    auto* seed = app.add_option("--seed", out.seed, "seed of every random choice (default: from the clock)");
+    app.add_option("--data-dir", out.dataDir, "folder of the saved progress (default: $XDG_DATA_HOME/leapline)");
+    app.add_option("--assets", out.assetsDir, "resource root to load instead of the built-in assets")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--input", out.inputScript, "script of timed input: 'FRAME down|up|move X Y' or 'FRAME key NAME'")
+        ->check(CLI::ExistingFile);
+    app.add_option("--window", window, "window size in pixels, WxH (default 540x960)");
+    app.add_flag("--fullscreen", out.fullscreen, "start in full screen (F11 toggles)");
+    app.add_flag("--bench", out.bench, "print frames per second of game logic and heap allocations per frame");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return {ParseResult::Kind::Help, app.help(), 0};
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        if (auto nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
+        return {ParseResult::Kind::Error, "leapline: " + what + " (see --help)", 2};
+    }
+    out.seedGiven = seed->count() > 0;
+    if (!window.empty()) {
+        static const std::regex size(R"((\d{2,5})[xX](\d{2,5}))");
+        std::smatch m;
+        if (!std::regex_match(window, m, size))
+            return {ParseResult::Kind::Error, "leapline: --window: '" + window + "' is not a size like 540x960", 2};
+        out.windowWidth = std::stoi(m[1]);
+        out.windowHeight = std::stoi(m[2]);
+        if (out.windowWidth < 64 || out.windowHeight < 64 || out.windowWidth > 16384 || out.windowHeight > 16384)
+            return {ParseResult::Kind::Error, "leapline: --window: '" + window + "' must be between 64 and 16384 on each side", 2};
+    }
+    return {};
+}
+
+}  // namespace leapline

@@ -1,0 +1,33 @@
+#pragma once
+// The game's command line. Parsing never exits the process itself: main decides, so
+// that errors print one line and exit 2.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace leapline {
+
+struct CommandLine {
+    bool headless = false;
+    int64_t frames = -1;
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string inputScript;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    bool bench = false;
+};
+
+struct ParseResult {
+    enum class Kind { Run, Help, Error } kind = Kind::Run;
+    std::string message;  // help text or the one-line error
+    int exitCode = 0;
+};
+
+ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out);
+
+}  // namespace leapline

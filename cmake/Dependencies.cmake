@@ -1,0 +1,27 @@
+# Every library the game links comes from the distribution's -dev packages; run.sh
+# installs whatever is missing before configuring.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(glm CONFIG REQUIRED)
+find_package(yaml-cpp CONFIG REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+# Bullet's own CONFIG file points at paths that do not exist; the module finder works.
+find_package(Bullet MODULE REQUIRED)
+find_package(OpenAL MODULE REQUIRED)
+find_package(CURL MODULE REQUIRED)
+find_package(Freetype MODULE REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+if(LEAPLINE_TESTS)
+  find_package(GTest CONFIG REQUIRED)
+endif()
+if(LEAPLINE_BENCH)
+  find_package(benchmark CONFIG REQUIRED)
+endif()
+
+if(NOT EXISTS /usr/include/stb/stb_image.h)
+  message(FATAL_ERROR "stb headers not found: install the libstb-dev package (run.sh does this)")
+endif()
+set(STB_INCLUDE_DIR /usr/include/stb)

@@ -1,0 +1,79 @@
+#include "engine/platform/InputScript.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+bool ParseInt(const std::string& s, int64_t& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    try {
+        size_t used = 0;
+        out = std::stof(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+InputScript InputScript::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw InputScriptError(path + ": cannot open the input script");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path);
+}
+
+InputScript InputScript::Parse(const std::string& text, const std::string& source) {
+    InputScript script;
+    std::istringstream lines(text);
+    std::string line;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        throw InputScriptError(source + ":" + std::to_string(lineNo) + ": " + why + " (expected 'FRAME down|up|move X Y' or 'FRAME key NAME')");
+    };
+    while (std::getline(lines, line)) {
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        Entry e{};
+        if (!ParseInt(w[0], e.frame) || e.frame < 0) fail("'" + w[0] + "' is not a frame number");
+        if (w.size() < 2) fail("missing the event kind");
+        const std::string& kind = w[1];
+        if (kind == "key") {
+            if (w.size() != 3) fail("a key event takes one key name");
+            e.event.kind = InputEvent::Kind::Key;
+            e.event.key = w[2];
+        } else if (kind == "down" || kind == "up" || kind == "move") {
+            if (w.size() != 4) fail("a pointer event takes X and Y");
+            e.event.kind = InputEvent::Kind::Pointer;
+            e.event.phase = kind == "down" ? PointerPhase::Down : kind == "up" ? PointerPhase::Up : PointerPhase::Move;
+            if (!ParseFloat(w[2], e.event.position.x) || !ParseFloat(w[3], e.event.position.y))
+                fail("X and Y must be numbers");
+        } else {
+            fail("unknown event kind '" + kind + "'");
+        }
+        script.entries_.push_back(std::move(e));
+    }
+    std::stable_sort(script.entries_.begin(), script.entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.frame < b.frame; });
+    return script;
+}
+
+void InputScript::PushFrame(int64_t frame) {
+    while (next_ < entries_.size() && entries_[next_].frame <= frame) Input::Push(entries_[next_++].event);
+}
+
+}  // namespace engine

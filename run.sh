@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Sets up what the game needs, builds it and then plays or tests it.
+#   ./run.sh play [game flags...]   install missing packages, build Release, start the game
+#   ./run.sh test                   install missing packages, build Release, run every test
+#                                   and a short benchmark smoke run
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode=${1:-play}
+[ $# -gt 0 ] && shift
+
+# Debian packages the build, the game and the tests need.
+packages=(
+  build-essential cmake ninja-build pkg-config ccache
+  libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libglm-dev libyaml-cpp-dev
+  nlohmann-json3-dev libcurl4-openssl-dev libstb-dev libcli11-dev libfreetype-dev
+  libharfbuzz-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dosis librsvg2-bin libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
+)
+if [ "$mode" = test ]; then
+  packages+=(xvfb xdotool xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "run.sh: installing ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc)
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
+
+case "$mode" in
+  play)
+    exec ./build/release/app/leapline "$@"
+    ;;
+  test)
+    ctest --preset release -j "$jobs" --timeout 600
+    echo "== benchmark smoke run =="
+    for b in ./build/release/bench/*_bench; do
+      [ -x "$b" ] || continue
+      "$b" --benchmark_min_time=0.01 --benchmark_counters_tabular=true
+    done
+    ./build/release/app/leapline --headless --bench --frames 600 --seed 1
+    ;;
+  *)
+    echo "usage: ./run.sh play [game flags...] | ./run.sh test" >&2
+    exit 2
+    ;;
+esac
