@@ -13,6 +13,7 @@
 #include "engine/platform/InputScript.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/platform/Runner.hpp"
+#include "engine/tween/TweenManager.hpp"
 
 namespace leapline {
 uint64_t AllocationCount();
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
         }
 
         World world;
+        TweenManager::Instance().SetCapacity(500, 100);
+        world.AddModule(TweenManager::Instance());
         leapline::DemoScene demo(world);
         Runner runner(world, *platform);
         RunOptions ro;

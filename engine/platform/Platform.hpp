@@ -2,6 +2,7 @@
 // engine/platform: where frames come from. A platform polls the window (or nothing,
 // headless), feeds engine::Input, reports focus and quit, and presents the frame.
 // The SDL2 backend and the headless backend share this interface; HTTP lives here too.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -23,6 +24,9 @@ struct WindowOptions {
     std::string title = "Leapline";
     // Render off screen (SDL's offscreen driver); a GL context but no visible window.
     bool offscreen = false;
+    // Ask for an OpenGL ES 3.0 context first (the phone and web profile) instead of
+    // desktop GL 3.3 core; shaders are checked under both.
+    bool preferGles = false;
 };
 
 class Platform {
@@ -53,7 +57,17 @@ public:
 
     void SetCallbacks(Callbacks c) { callbacks_ = std::move(c); }
 
+    // The platform whose GL context is current, or null (plain headless, no window yet).
+    // The renderer and textures look here to decide whether a GL call may be made.
+    static Platform* GraphicsPlatform();
+    // Grows each time a GL context is made or destroyed, so GPU objects made under an
+    // older context know their names are gone and must not be deleted or reused.
+    static uint32_t GraphicsGeneration();
+    // True for an OpenGL ES context (shaders then get the ES version line).
+    virtual bool glesContext() const { return false; }
+
 protected:
+    static void SetGraphicsPlatform(Platform* platform);
     Callbacks callbacks_;
 };
 

@@ -32,8 +32,8 @@ public:
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         fullscreen_ = o.fullscreen;
         if (o.offscreen) flags &= ~static_cast<Uint32>(SDL_WINDOW_RESIZABLE);
-        window_ = CreateWindowWithContext(flags, /*es=*/false);
-        if (!window_) window_ = CreateWindowWithContext(flags, /*es=*/true);
+        window_ = CreateWindowWithContext(flags, /*es=*/o.preferGles);
+        if (!window_) window_ = CreateWindowWithContext(flags, /*es=*/!o.preferGles);
         if (!window_) {
             std::string err = SDL_GetError();
             SDL_Quit();
@@ -43,9 +43,11 @@ public:
         SDL_GetWindowSize(window_, &w_, &h_);
         Input::SetScreenSize(w_, h_);
         start_ = SDL_GetPerformanceCounter();
+        SetGraphicsPlatform(this);
     }
 
     ~SdlPlatform() override {
+        if (GraphicsPlatform() == this) SetGraphicsPlatform(nullptr);
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_Quit();
@@ -96,6 +98,7 @@ public:
     }
     bool headless() const override { return false; }
     bool hasGraphics() const override { return context_ != nullptr; }
+    bool glesContext() const override { return es_; }
     int width() const override { return w_; }
     int height() const override { return h_; }
     int drawableWidth() const override {
@@ -131,6 +134,7 @@ private:
             return nullptr;
         }
         SDL_GL_MakeCurrent(w, context_);
+        es_ = es;
         return w;
     }
 
@@ -198,6 +202,7 @@ private:
     SDL_FingerID finger_ = -1;
     bool quit_ = false;
     bool fullscreen_ = false;
+    bool es_ = false;
 };
 
 }  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// Owns every tween, pools them and steps them after the behaviours' update: scaled
+// tweens by Time::deltaTime, unscaled ones by Time::unscaledDeltaTime. Pools grow as
+// needed and never shrink, so a steady-state update allocates nothing.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Module.hpp"
+#include "engine/tween/Tween.hpp"
+
+namespace engine {
+
+class TweenManager final : public Module {
+public:
+    static TweenManager& Instance();
+
+    int Order() const override { return 0; }
+    void OnUpdate() override;
+
+    // Steps every live root tween; for tests and the headless loop.
+    void Update(float scaledDelta, float unscaledDelta);
+    // Pre-sizes the pools.
+    void SetCapacity(size_t tweens, size_t sequences);
+    // Kills everything at once without callbacks (tests, shutdown).
+    void Clear();
+    size_t activeCount() const;
+    size_t pooledCount() const { return all_.size(); }
+    float timeScale = 1.0f;
+
+    // Internal, for the handle implementation.
+    TweenNode* Acquire();
+    void Release(TweenNode* n);
+    void AddRoot(TweenNode* n);
+    template <typename F>
+    int ForEachRoot(F f);
+
+private:
+    std::vector<std::unique_ptr<TweenNode>> all_;
+    std::vector<TweenNode*> free_;
+    std::vector<TweenNode*> roots_;
+    std::vector<TweenNode*> pendingRelease_;
+    bool updating_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// Private to engine/tween: the pooled object behind a Tween handle.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/math/Math.hpp"
+#include "engine/tween/Tween.hpp"
+
+namespace engine {
+
+enum class TweenKind : uint8_t { Value, Rotation, Shake, Callback, Interval, Sequence };
+// What a value tween drives.
+enum class Channel : uint8_t { Float, Vector3, Color, Position, LocalPosition, Scale, LocalEuler };
+
+struct TweenChild {
+    TweenNode* node;
+    float start;
+};
+
+struct TweenNode {
+    uint32_t generation = 1;
+    bool alive = false;
+    TweenKind kind = TweenKind::Value;
+    Channel channel = Channel::Float;
+
+    // Timing.
+    float duration = 0;
+    float delay = 0;
+    float delayElapsed = 0;
+    int loops = 1;
+    LoopType loopType = LoopType::Restart;
+    float timeScale = 1;
+    bool unscaled = false;
+    bool playing = true;
+    bool started = false;
+    bool complete = false;
+    bool autoKill = true;
+    bool relative = false;
+    bool blendable = false;
+    bool fromFixed = false;  // the start value was given, not read at start
+    float position = 0;      // over all loops, delay excluded
+    float lastLocal = -1;    // sequences: local time of the last render in this iteration
+    int lastIteration = 0;
+    Ease ease = Ease::Linear;
+    const Curve* curve = nullptr;
+    uint64_t id = 0;
+    const void* target = nullptr;
+    TweenNode* parent = nullptr;
+
+    TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
+    TweenCallback callback;  // Callback kind
+
+    // Value and rotation tweens.
+    Vector4 from{0.0f}, to{0.0f}, last{0.0f};
+    Quaternion qFrom{1, 0, 0, 0}, qTo{1, 0, 0, 0};
+    bool rotationLocal = true;
+    bool moveLocal = true;
+    Transform* transform = nullptr;
+    std::function<float()> getFloat;
+    std::function<void(float)> setFloat;
+    std::function<Vector3()> getVector;
+    std::function<void(const Vector3&)> setVector;
+    std::function<Color()> getColor;
+    std::function<void(const Color&)> setColor;
+
+    // Shake: precomputed offsets, ending at zero.
+    static constexpr int MaxShakePoints = 32;
+    std::array<Vector3, MaxShakePoints> shake{};
+    int shakeCount = 0;
+    bool shakeFade = true;
+
+    // Sequence.
+    std::vector<TweenChild> children;
+    float lastInsert = 0;  // start of the last appended child, for Join
+
+    float FullDuration() const { return loops < 0 ? INFINITY : duration * static_cast<float>(loops); }
+};
+
+}  // namespace engine
