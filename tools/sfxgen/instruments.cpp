@@ -114,13 +114,15 @@ Buf pad(double f, double gate, double vel, std::uint64_t seed) {
     double wob = rng.range(0.2, 0.5);
     Svf filt;
     double len = gate + 0.9;
+    int n = 0;
     return synth(len, [&](double t) {
         static constexpr double kDetune[3] = {0.9948, 1.0, 1.0052};
         double s = 0.0;
         for (int i = 0; i < 3; ++i) s += o[i].saw(f * kDetune[i]);
-        double cutoff = 1100.0 + 300.0 * std::sin(kTau * wob * t);
-        double v = filt.low(s / 3.0, cutoff, 0.6);
-        return v * envADSR(t, gate, 0.22, 0.6, 0.8, 0.45) * vel;
+        // The sweep is slow: retuning the filter every 32 samples is inaudible and far cheaper.
+        if (n++ % 32 == 0) filt.set(1100.0 + 300.0 * std::sin(kTau * wob * t), 0.6);
+        filt.run(s / 3.0);
+        return filt.lp * envADSR(t, gate, 0.22, 0.6, 0.8, 0.45) * vel;
     });
 }
 
