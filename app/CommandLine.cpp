@@ -20,6 +20,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out
         ->check(CLI::ExistingFile);
     app.add_option("--window", window, "window size in pixels, WxH (default 540x960)");
     app.add_flag("--fullscreen", out.fullscreen, "start in full screen (F11 toggles)");
+    app.add_option("--trace", out.trace, "write every raised event to FILE as JSON lines");
     app.add_flag("--bench", out.bench, "print frames per second of game logic and heap allocations per frame");
 
     try {

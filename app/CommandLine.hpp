@@ -20,6 +20,7 @@ struct CommandLine {
     int windowHeight = 960;
     bool fullscreen = false;
     bool bench = false;
+    std::string trace;
 };
 
 struct ParseResult {

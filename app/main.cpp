@@ -13,7 +13,8 @@
 #include "engine/platform/InputScript.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/platform/Runner.hpp"
-#include "engine/tween/TweenManager.hpp"
+#include "framework/events/EventTrace.hpp"
+#include "game/Startup.hpp"
 
 namespace leapline {
 uint64_t AllocationCount();
@@ -51,9 +52,11 @@ int main(int argc, char** argv) {
             platform = CreateSdlPlatform(wo);
         }
 
+        std::unique_ptr<vantor::framework::EventTrace> trace;
+        if (!cl.trace.empty()) trace = std::make_unique<vantor::framework::EventTrace>(cl.trace);
+
         World world;
-        TweenManager::Instance().SetCapacity(500, 100);
-        world.AddModule(TweenManager::Instance());
+        vantor::application::Startup::Run(world);
         leapline::DemoScene demo(world);
         Runner runner(world, *platform);
         RunOptions ro;

@@ -1,0 +1,59 @@
+#pragma once
+// --trace: every raised event as one JSON line {"frame":N,"event":"Name","args":[...]}.
+// Arguments print as numbers, booleans or strings; objects print their name.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace vantor::framework {
+
+class EventTrace {
+public:
+    // Opens FILE for writing; throws std::runtime_error naming it when it cannot.
+    explicit EventTrace(const std::string& path);
+    ~EventTrace();
+    EventTrace(const EventTrace&) = delete;
+    EventTrace& operator=(const EventTrace&) = delete;
+
+    static EventTrace* Active() { return active_; }
+
+    template <typename... Args>
+    void Write(const std::string& name, const Args&... args) {
+        Begin(name);
+        bool first = true;
+        (Arg(args, first), ...);
+        End();
+    }
+
+private:
+    void Begin(const std::string& name);
+    void End();
+    void Raw(std::string_view text, bool& first);
+    void Quoted(std::string_view text, bool& first);
+
+    template <typename T>
+    void Arg(const T& v, bool& first) {
+        using U = std::remove_cvref_t<T>;
+        if constexpr (std::is_same_v<U, bool>) {
+            Raw(v ? "true" : "false", first);
+        } else if constexpr (std::is_arithmetic_v<U>) {
+            Raw(std::to_string(v), first);
+        } else if constexpr (std::is_convertible_v<U, std::string_view>) {
+            Quoted(std::string_view(v), first);
+        } else if constexpr (std::is_pointer_v<U>) {
+            if (!v) Raw("null", first);
+            else if constexpr (requires { v->GetName(); }) Quoted(v->GetName(), first);
+            else Quoted("object", first);
+        } else {
+            Quoted("value", first);
+        }
+    }
+
+    static inline EventTrace* active_ = nullptr;
+    std::FILE* file_ = nullptr;
+    std::string line_;
+};
+
+}  // namespace vantor::framework

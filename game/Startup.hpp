@@ -1,0 +1,18 @@
+#pragma once
+// Start-up order, in one place:
+//   1. the event registry (every event exists, named, before main runs);
+//   2. the framework managers, each subscribing its handlers;
+//   3. the game managers, each loading its stored state and subscribing;
+//   4. the first scene;
+//   5. the director, which raises ApplicationLoaded and ApplicationStarted.
+// A manager missing from these lists never subscribes: add new managers here.
+#include "engine/core/World.hpp"
+
+namespace vantor::application {
+
+class Startup {
+public:
+    static void Run(engine::World& world);
+};
+
+}  // namespace vantor::application

@@ -1,0 +1,54 @@
+#pragma once
+// Runs the built game as a child process and collects its trace and output.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace testing_support {
+
+struct GameRun {
+    int exitCode = -1;
+    std::string output;                  // stdout and stderr
+    std::vector<nlohmann::json> trace;   // one object a line
+    std::vector<std::string> EventNames() const {
+        std::vector<std::string> n;
+        for (auto& j : trace) n.push_back(j["event"].get<std::string>());
+        return n;
+    }
+};
+
+inline std::string TempPath(const std::string& name) {
+    std::string dir = LEAPLINE_TEST_OUTPUT_DIR;
+    std::string cmd = "mkdir -p '" + dir + "'";
+    if (std::system(cmd.c_str()) != 0) return "/tmp/" + name;
+    return dir + "/" + name;
+}
+
+// `args` are appended to the binary; a trace file is added when `withTrace`.
+inline GameRun RunGame(const std::string& args, bool withTrace = true, const std::string& tag = "run",
+                       const std::string& envPrefix = "") {
+    GameRun r;
+    std::string tracePath = TempPath(tag + ".trace.jsonl");
+    std::string dataDir = TempPath(tag + ".data");
+    std::string cmd = envPrefix + std::string(LEAPLINE_BINARY) + " " + args + " --data-dir '" + dataDir + "'";
+    if (withTrace) cmd += " --trace '" + tracePath + "'";
+    cmd += " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (withTrace) {
+        std::ifstream in(tracePath);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) r.trace.push_back(nlohmann::json::parse(line));
+    }
+    return r;
+}
+
+}  // namespace testing_support
