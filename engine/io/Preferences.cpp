@@ -1,0 +1,288 @@
+#include "engine/io/Preferences.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.hpp"
+#include "engine/io/DataDocument.hpp"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<Preferences>& SharedInstance() {
+    static std::unique_ptr<Preferences> p;
+    return p;
+}
+
+fs::path& Folder() {
+    static fs::path folder = Preferences::DefaultDataFolder();
+    return folder;
+}
+
+std::string Quoted(std::string_view s) {
+    // Invalid UTF-8 is replaced rather than written: the file must always parse.
+    return nlohmann::json(std::string(s))
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Floats keep a '.' or exponent so they read back as floats, and the shortest text that
+// reads back bit for bit; values JSON has no number for are written as strings.
+std::string FloatText(float v) {
+    if (std::isnan(v)) return "\"nan\"";
+    if (std::isinf(v)) return v > 0 ? "\"inf\"" : "\"-inf\"";
+    std::string s = FormatFloat(v);
+    if (s.find_first_of(".e") == std::string::npos) s += ".0";
+    return s;
+}
+
+float FloatValue(const DataNode& n) {
+    if (n.IsScalar() && n.quoted()) {
+        if (n.text() == "nan") return std::nanf("");
+        if (n.text() == "inf") return INFINITY;
+        if (n.text() == "-inf") return -INFINITY;
+    }
+    return n.As<float>();
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+}  // namespace
+
+Preferences::Preferences(fs::path file) : file_(std::move(file)) {
+    Load();
+}
+
+fs::path Preferences::DefaultDataFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return fs::path(xdg) / "leapline";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return fs::path(home) / ".local" / "share" / "leapline";
+    return fs::path(".") / "leapline-data";
+}
+
+void Preferences::SetDataFolder(fs::path folder) {
+    Folder() = std::move(folder);
+    SharedInstance().reset();
+}
+
+const fs::path& Preferences::DataFolder() {
+    return Folder();
+}
+
+Preferences& Preferences::Shared() {
+    auto& p = SharedInstance();
+    if (!p) p = std::make_unique<Preferences>(Folder() / FileName);
+    return *p;
+}
+
+bool Preferences::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+int Preferences::GetInt(std::string_view key, int fallback) const {
+    auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<int>(it->second)
+               ? std::get<int>(it->second)
+               : fallback;
+}
+
+float Preferences::GetFloat(std::string_view key, float fallback) const {
+    auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<float>(it->second)
+               ? std::get<float>(it->second)
+               : fallback;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view fallback) const {
+    auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<std::string>(it->second)
+               ? std::get<std::string>(it->second)
+               : std::string(fallback);
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+    values_.insert_or_assign(std::string(key), Value(value));
+    dirty_ = true;
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    values_.insert_or_assign(std::string(key), Value(value));
+    dirty_ = true;
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    values_.insert_or_assign(std::string(key), Value(std::string(value)));
+    dirty_ = true;
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    dirty_ = true;
+}
+
+void Preferences::DeleteAll() {
+    values_.clear();
+    dirty_ = true;
+}
+
+void Preferences::Load() {
+    values_.clear();
+    dirty_ = false;
+    std::error_code ec;
+    if (!fs::exists(file_, ec)) return;
+    std::string label = file_.string();
+    try {
+        std::string text = ReadTextFile(file_, label);
+        DataDocument doc = DataDocument::FromJsonText(text, label);
+        const DataNode& root = doc.root();
+        if (!root.IsMap()) root.Fail("expected a map, got " + root.Describe());
+        for (const std::string& k : root.keys())
+            if (k != "format" && k != "version" && k != "ints" && k != "floats" && k != "strings")
+                root.At(k).Fail("unexpected key");
+        if (root.Get<std::string>("format") != "leapline preferences")
+            root.At("format").Fail("not a preferences file");
+        int version = root.Get<int>("version");
+        if (version != Version)
+            root.At("version").Fail("unsupported version " + std::to_string(version));
+        std::map<std::string, Value, std::less<>> read;
+        auto section = [&](const char* name, auto convert) {
+            const DataNode* s = root.Find(name);
+            if (!s) return;
+            if (!s->IsMap()) s->Fail("expected a map, got " + s->Describe());
+            for (size_t i = 0; i < s->size(); ++i) {
+                const std::string& key = s->keys()[i];
+                if (!read.emplace(key, convert(s->items()[i])).second)
+                    s->items()[i].Fail("key stored with two types");
+            }
+        };
+        section("ints", [](const DataNode& n) { return Value(n.As<int>()); });
+        section("floats", [](const DataNode& n) { return Value(FloatValue(n)); });
+        section("strings", [](const DataNode& n) { return Value(n.As<std::string>()); });
+        values_ = std::move(read);
+    } catch (const DataError& e) {
+        SetAside(e.what());
+    }
+}
+
+void Preferences::SetAside(const std::string& reason) {
+    values_.clear();
+    fs::path aside = file_;
+    aside += ".damaged-" + Timestamp();
+    for (int i = 1; fs::exists(aside); ++i) {
+        aside = file_;
+        aside += ".damaged-" + Timestamp() + "-" + std::to_string(i);
+    }
+    std::error_code ec;
+    fs::rename(file_, aside, ec);
+    if (ec) {
+        saveBlocked_ = true;
+        Log::Error("preferences file " + file_.string() + " is damaged (" + reason +
+                   ") and could not be moved aside (" + ec.message() +
+                   "); starting with defaults and not saving, so it is kept");
+        return;
+    }
+    setAside_ = aside;
+    Log::Error("preferences file " + file_.string() + " is damaged (" + reason + "); moved it to " +
+               aside.string() + " and started with defaults");
+}
+
+std::string Preferences::Serialise() const {
+    std::string ints, floats, strings;
+    auto add = [](std::string& section, const std::string& key, const std::string& value) {
+        section += section.empty() ? "\n" : ",\n";
+        section += "    " + Quoted(key) + ": " + value;
+    };
+    for (auto& [key, value] : values_) {
+        if (auto* i = std::get_if<int>(&value))
+            add(ints, key, std::to_string(*i));
+        else if (auto* f = std::get_if<float>(&value))
+            add(floats, key, FloatText(*f));
+        else
+            add(strings, key, Quoted(std::get<std::string>(value)));
+    }
+    auto close = [](const std::string& s) {
+        return s.empty() ? std::string("{}") : "{" + s + "\n  }";
+    };
+    return "{\n  \"format\": \"leapline preferences\",\n  \"version\": " + std::to_string(Version) +
+           ",\n  \"ints\": " + close(ints) + ",\n  \"floats\": " + close(floats) +
+           ",\n  \"strings\": " + close(strings) + "\n}\n";
+}
+
+bool Preferences::Save() {
+    if (saveBlocked_) return false;  // already reported when loading
+    if (!dirty_) return true;
+    std::error_code ec;
+
+    fs::path folder = file_.parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    fs::path temp = file_;
+    temp += ".tmp";
+    std::string data = Serialise();
+    auto fail = [&](const char* what) {
+        std::string m = "could not save preferences to " + file_.string() + ": " + what + " (" +
+                        std::strerror(errno) + ")";
+        Log::Error(m);
+        return false;
+    };
+
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot create the temporary file");
+    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    int saved = errno;
+    ::close(fd);
+    if (!ok) {
+        ::unlink(temp.c_str());
+        errno = saved;
+        return fail("cannot write the temporary file");
+    }
+    if (::rename(temp.c_str(), file_.c_str()) != 0) {
+        saved = errno;
+        ::unlink(temp.c_str());
+        errno = saved;
+        return fail("cannot replace the file");
+    }
+    // The rename is durable only once the folder's entry is on disk too.
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    dirty_ = false;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+// The player's saved key/value state: keys to 32-bit integers, floats or strings, in one
+// human-readable JSON file in the user's data folder ($XDG_DATA_HOME/leapline, else
+// ~/.local/share/leapline; `--data-dir` overrides). Setters change memory only; Save
+// writes the whole file atomically (temporary file, fsync, rename, fsync of the folder),
+// so a crash or kill at any moment leaves the old or the new file, never half of one.
+// A damaged file is moved aside (preferences.json.damaged-<time>), reported once through
+// the log, and the game starts on defaults; it is never overwritten.
+class Preferences {
+public:
+    static constexpr const char* FileName = "preferences.json";
+    static constexpr int Version = 1;
+
+    // Loads `file` (a missing file is simply empty).
+    explicit Preferences(std::filesystem::path file);
+
+    // The folder of the shared instance. Setting it drops the shared instance, so the
+    // next Shared() reads the file of the new folder.
+    static std::filesystem::path DefaultDataFolder();
+    static void SetDataFolder(std::filesystem::path folder);
+    static const std::filesystem::path& DataFolder();
+    // The game's preferences: DataFolder()/preferences.json, loaded on first use.
+    static Preferences& Shared();
+
+    bool HasKey(std::string_view key) const;
+    // The stored value, or the fallback when the key is absent or holds another type.
+    int GetInt(std::string_view key, int fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    size_t size() const { return values_.size(); }
+
+    // Writes the file when something changed since the last load or save. Returns false
+    // (and logs an error) when the disk refuses; the values stay in memory.
+    bool Save();
+
+    const std::filesystem::path& file() const { return file_; }
+    // Where a damaged file was moved on load; empty when it loaded cleanly.
+    const std::filesystem::path& setAside() const { return setAside_; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    void Load();
+    void SetAside(const std::string& reason);
+    std::string Serialise() const;
+
+    std::filesystem::path file_;
+    std::filesystem::path setAside_;
+    std::map<std::string, Value, std::less<>> values_;
+    bool dirty_ = false;
+    // The damaged file could not be moved: saving would destroy it, so saving is off.
+    bool saveBlocked_ = false;
+};
+
+}  // namespace engine
