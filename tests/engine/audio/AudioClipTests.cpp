@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "engine/core/Log.hpp"
+#include "tests/engine/audio/AudioTestSupport.hpp"
+
+using namespace engine;
+using namespace audiotest;
+
+namespace {
+
+void Put16(std::vector<uint8_t>& b, uint16_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void PutTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+
+struct WavSpec {
+    uint16_t tag;  // 1 PCM, 3 float
+    uint16_t bits;
+    uint16_t channels;
+    bool extensible = false;
+};
+
+// A WAV file holding `samples` (interleaved, in [-1, 1]) in the given format, with a
+// chunk before "fmt " that a reader must skip.
+std::vector<uint8_t> MakeWav(const WavSpec& spec, uint32_t rate, const std::vector<float>& samples) {
+    std::vector<uint8_t> data;
+    for (float s : samples) {
+        if (spec.tag == 3 && spec.bits == 32) {
+            uint32_t u;
+            std::memcpy(&u, &s, 4);
+            Put32(data, u);
+        } else if (spec.tag == 3) {
+            double d = s;
+            uint64_t u;
+            std::memcpy(&u, &d, 8);
+            Put32(data, static_cast<uint32_t>(u));
+            Put32(data, static_cast<uint32_t>(u >> 32));
+        } else if (spec.bits == 8) {
+            data.push_back(static_cast<uint8_t>(std::lround(s * 127.0f) + 128));
+        } else if (spec.bits == 16) {
+            Put16(data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(s * 32767.0f))));
+        } else if (spec.bits == 24) {
+            int32_t v = static_cast<int32_t>(std::lround(s * 8388607.0f));
+            for (int i = 0; i < 3; ++i) data.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        } else {
+            Put32(data, static_cast<uint32_t>(static_cast<int32_t>(std::lround(s * 2147483647.0))));
+        }
+    }
+    std::vector<uint8_t> b;
+    PutTag(b, "RIFF");
+    Put32(b, 0);
+    PutTag(b, "WAVE");
+    PutTag(b, "LIST");  // odd-sized chunk: padded to an even size
+    Put32(b, 3);
+    b.insert(b.end(), {'a', 'b', 'c', 0});
+    uint16_t block = static_cast<uint16_t>(spec.channels * spec.bits / 8);
+    PutTag(b, "fmt ");
+    Put32(b, spec.extensible ? 40 : 16);
+    Put16(b, spec.extensible ? 0xFFFE : spec.tag);
+    Put16(b, spec.channels);
+    Put32(b, rate);
+    Put32(b, rate * block);
+    Put16(b, block);
+    Put16(b, spec.bits);
+    if (spec.extensible) {
+        Put16(b, 22);
+        Put16(b, spec.bits);
+        Put32(b, spec.channels == 2 ? 3 : 4);
+        Put16(b, spec.tag);  // sub-format GUID starts with the format tag
+        const uint8_t rest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+        b.insert(b.end(), rest, rest + 14);
+    }
+    PutTag(b, "data");
+    Put32(b, static_cast<uint32_t>(data.size()));
+    b.insert(b.end(), data.begin(), data.end());
+    uint32_t riff = static_cast<uint32_t>(b.size() - 8);
+    std::memcpy(&b[4], &riff, 4);
+    return b;
+}
+
+std::vector<float> Ramp(int count) {
+    std::vector<float> s(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) s[i] = -0.75f + 1.5f * i / (count - 1);
+    return s;
+}
+
+}  // namespace
+
+struct WavCase {
+    const char* name;
+    WavSpec spec;
+    float tolerance;
+    friend void PrintTo(const WavCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WavFormats : public ::testing::TestWithParam<WavCase> {};
+
+TEST_P(WavFormats, DecodesSamplesRateChannelsAndLength) {
+    const WavCase& c = GetParam();
+    std::vector<float> samples = Ramp(882 * c.spec.channels);
+    auto bytes = MakeWav(c.spec, 44100, samples);
+    auto clip = AudioClip::FromMemory(bytes, std::string("Sounds/") + c.name + ".wav");
+    ASSERT_TRUE(clip) << c.name;
+    EXPECT_EQ(clip->name(), c.name);
+    EXPECT_EQ(clip->channels(), c.spec.channels);
+    EXPECT_EQ(clip->frequency(), 44100);
+    EXPECT_EQ(clip->samples(), static_cast<int>(samples.size()) / c.spec.channels);
+    EXPECT_NEAR(clip->length(), clip->samples() / 44100.0f, 1e-6f);
+
+    std::vector<float> back(samples.size());
+    ASSERT_EQ(clip->GetData(back), clip->samples());
+    for (size_t i = 0; i < samples.size(); i += 37) EXPECT_NEAR(back[i], samples[i], c.tolerance) << c.name << " " << i;
+    // Reading from an offset continues in the same place.
+    std::vector<float> tail(4 * c.spec.channels);
+    ASSERT_EQ(clip->GetData(tail, clip->samples() - 2), 2);
+    EXPECT_NEAR(tail[0], samples[samples.size() - 2 * c.spec.channels], c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Audio, WavFormats,
+    ::testing::Values(WavCase{"pcm8_mono", {1, 8, 1}, 1.0f / 64}, WavCase{"pcm16_mono", {1, 16, 1}, 1e-4f},
+                      WavCase{"pcm16_stereo", {1, 16, 2}, 1e-4f}, WavCase{"pcm24_stereo", {1, 24, 2}, 1e-5f},
+                      WavCase{"pcm32_mono", {1, 32, 1}, 1e-5f}, WavCase{"float32_stereo", {3, 32, 2}, 1e-7f},
+                      WavCase{"float64_mono", {3, 64, 1}, 1e-6f},
+                      WavCase{"extensible16_stereo", {1, 16, 2, true}, 1e-4f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AudioClipErrors, DamagedWavWarnsWithFileAndFieldAndGivesNoClip) {
+    auto good = MakeWav({1, 16, 1}, 22050, Ramp(100));
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* field;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"short header", std::vector<uint8_t>(good.begin(), good.begin() + 10), "RIFF header"});
+    auto noData = MakeWav({1, 16, 1}, 22050, {});
+    noData.resize(noData.size() - 8);  // drop the data chunk header
+    cases.push_back({"no data chunk", noData, "data chunk"});
+    cases.push_back({"three channels", MakeWav({1, 16, 3}, 22050, Ramp(99)), "channels"});
+    cases.push_back({"adpcm", MakeWav({2, 4, 1}, 22050, {}), "format"});
+    cases.push_back({"zero rate", MakeWav({1, 16, 1}, 0, Ramp(100)), "sample rate"});
+    for (auto& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(AudioClip::FromMemory(c.bytes, "Sounds/bad.wav")) << c.what;
+        EXPECT_TRUE(log.Contains("Sounds/bad.wav")) << c.what << ": " << log.Text();
+        EXPECT_TRUE(log.Contains(c.field)) << c.what << ": " << log.Text();
+    }
+}
+
+TEST(AudioClipErrors, TruncatedDataKeepsTheWholeFramesWithAWarning) {
+    auto bytes = MakeWav({1, 16, 2}, 22050, Ramp(200));
+    bytes.resize(bytes.size() - 7);  // 1 frame and 3 bytes short
+    LogCapture log;
+    auto clip = AudioClip::FromMemory(bytes, "cut.wav");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->samples(), 98);
+    EXPECT_TRUE(log.Contains("cut.wav") && log.Contains("truncated")) << log.Text();
+}
+
+TEST(AudioClipErrors, MissingFileThrowsNamingIt) {
+    try {
+        AudioClip::Load("/nonexistent/Sounds/nothing.wav");
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("nothing.wav"), std::string::npos);
+    }
+}
+
+TEST(AudioClipErrors, CreateRejectsBadShapes) {
+    std::vector<float> three(3, 0.0f);
+    EXPECT_THROW(AudioClip::Create("x", 3, 48000, three), std::invalid_argument);
+    EXPECT_THROW(AudioClip::Create("x", 2, 48000, three), std::invalid_argument);
+    EXPECT_THROW(AudioClip::Create("x", 1, 0, three), std::invalid_argument);
+}
+
+// data/tone440.ogg: 0.25 s of a 440 Hz sine at half scale, mono, 22050 Hz, made with
+// `sox -n -r 22050 -c 1 tone440.ogg synth 0.25 sine 440 vol 0.5`.
+TEST(AudioClipOgg, DecodesVorbis) {
+    auto clip = AudioClip::Load(std::string(LEAPLINE_AUDIO_TEST_DATA) + "/tone440.ogg");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), "tone440");
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_EQ(clip->frequency(), 22050);
+    EXPECT_NEAR(clip->length(), 0.25f, 0.002f);
+    std::vector<float> s(static_cast<size_t>(clip->samples()));
+    clip->GetData(s);
+    EXPECT_NEAR(Frequency(s, 22050), 440.0, 2.0);
+    EXPECT_NEAR(Rms(s), 0.5 / std::sqrt(2.0), 0.02);
+}
+
+TEST(AudioClipOgg, DamagedStreamWarns) {
+    std::vector<uint8_t> junk = {'O', 'g', 'g', 'S', 0, 2, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+    LogCapture log;
+    EXPECT_FALSE(AudioClip::FromMemory(junk, "Sounds/broken.ogg"));
+    EXPECT_TRUE(log.Contains("Sounds/broken.ogg") && log.Contains("Vorbis")) << log.Text();
+}
