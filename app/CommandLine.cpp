@@ -21,6 +21,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out
     app.add_option("--window", window, "window size in pixels, WxH (default 540x960)");
     app.add_flag("--fullscreen", out.fullscreen, "start in full screen (F11 toggles)");
     app.add_option("--trace", out.trace, "write every raised event to FILE as JSON lines");
+    auto* shot = app.add_option("--screenshot", out.screenshot, "write a PNG of frame --at to FILE (headless: through the offscreen driver)");
+    app.add_option("--at", out.screenshotAt, "frame of --screenshot (default: the last frame)")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(shot);
     app.add_flag("--bench", out.bench, "print frames per second of game logic and heap allocations per frame");
 
     try {

@@ -21,6 +21,8 @@ struct CommandLine {
     bool fullscreen = false;
     bool bench = false;
     std::string trace;
+    std::string screenshot;
+    int64_t screenshotAt = -1;
 };
 
 struct ParseResult {

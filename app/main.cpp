@@ -1,18 +1,21 @@
-// leapline: parses the command line, opens the window (or runs headless) and drives
-// the frame loop over the game.
+// leapline: parses the command line, builds the session (window or headless), starts
+// the game and drives the frame loop.
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "app/CommandLine.hpp"
 #include "app/DemoScene.hpp"
+#include "app/Session.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
-#include "engine/core/Time.hpp"
-#include "engine/core/World.hpp"
+#include "engine/io/LayerSettings.hpp"
+#include "engine/io/Preferences.hpp"
+#include "engine/io/Resources.hpp"
 #include "engine/platform/InputScript.hpp"
-#include "engine/platform/Platform.hpp"
 #include "engine/platform/Runner.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "framework/events/EventTrace.hpp"
 #include "game/Startup.hpp"
 
@@ -37,53 +40,58 @@ int main(int argc, char** argv) {
         uint64_t seed = cl.seedGiven ? cl.seed
                                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         Random::Global().Seed(seed);
+        if (!cl.assetsDir.empty()) Resources::SetAssetsFolder(cl.assetsDir);
+        if (!cl.dataDir.empty()) Preferences::SetDataFolder(cl.dataDir);
+        // Layers first: templates resolve layer names when they are parsed.
+        LayerSettings::Load();
 
         std::optional<InputScript> script;
         if (!cl.inputScript.empty()) script = InputScript::Load(cl.inputScript);
-
-        std::unique_ptr<Platform> platform;
-        if (cl.headless) {
-            platform = CreateHeadlessPlatform(cl.windowWidth, cl.windowHeight);
-        } else {
-            WindowOptions wo;
-            wo.width = cl.windowWidth;
-            wo.height = cl.windowHeight;
-            wo.fullscreen = cl.fullscreen;
-            platform = CreateSdlPlatform(wo);
-        }
-
         std::unique_ptr<vantor::framework::EventTrace> trace;
         if (!cl.trace.empty()) trace = std::make_unique<vantor::framework::EventTrace>(cl.trace);
 
-        World world;
+        leapline::SessionOptions so;
+        so.headless = cl.headless;
+        so.pictures = cl.headless && !cl.screenshot.empty();
+        so.fullscreen = cl.fullscreen;
+        so.width = cl.windowWidth;
+        so.height = cl.windowHeight;
+        leapline::Session session(so);
+        World& world = session.world();
+
         vantor::application::Startup::Run(world);
         leapline::DemoScene demo(world);
-        Runner runner(world, *platform);
+
+        Runner runner(world, session.platform());
         RunOptions ro;
         ro.frames = cl.frames;
         ro.script = script ? &*script : nullptr;
 
         uint64_t allocBefore = 0;
-        int64_t warmup = 0;
+        int64_t warmup = cl.bench ? std::min<int64_t>(60, cl.frames > 0 ? cl.frames / 4 : 60) : -1;
         std::chrono::steady_clock::time_point t0;
-        if (cl.bench) {
-            // The first frames load and warm pools; measure the steady state after them.
-            warmup = std::min<int64_t>(60, cl.frames > 0 ? cl.frames / 4 : 60);
-            runner.afterRender = [&](int64_t frame) {
-                if (frame + 1 == warmup) {
-                    allocBefore = leapline::AllocationCount();
-                    t0 = std::chrono::steady_clock::now();
-                }
-            };
-        }
+        bool shotTaken = false;
+        int64_t shotAt = cl.screenshotAt >= 0 ? cl.screenshotAt : (cl.frames > 0 ? cl.frames - 1 : -1);
+        runner.afterRender = [&](int64_t frame) {
+            if (frame + 1 == warmup) {
+                allocBefore = leapline::AllocationCount();
+                t0 = std::chrono::steady_clock::now();
+            }
+            if (!cl.screenshot.empty() && frame == shotAt) shotTaken = SaveScreenshot(cl.screenshot);
+        };
         int64_t frames = runner.Run(ro);
         if (cl.bench) {
             double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             int64_t measured = frames - warmup;
-            double fps = measured > 0 && secs > 0 ? measured / secs : 0.0;
+            double fps = measured > 0 && secs > 0 ? double(measured) / secs : 0.0;
             double allocs = measured > 0 ? double(leapline::AllocationCount() - allocBefore) / double(measured) : 0.0;
             std::printf("bench: %lld frames measured, %.0f frames per second of game logic, %.2f heap allocations per frame\n",
                         static_cast<long long>(measured), fps, allocs);
+        }
+        if (!cl.screenshot.empty() && !shotTaken) {
+            std::fprintf(stderr, "leapline: --screenshot: frame %lld was not reached or could not be saved to '%s'\n",
+                         static_cast<long long>(shotAt), cl.screenshot.c_str());
+            return 1;
         }
         return 0;
     } catch (const PlatformError& e) {

@@ -1,0 +1,43 @@
+#include "app/Session.hpp"
+
+#include "engine/io/Resources.hpp"
+#include "engine/ui/SpriteAtlas.hpp"
+
+namespace leapline {
+namespace {
+
+std::unique_ptr<engine::Platform> MakePlatform(const SessionOptions& o) {
+    if (o.headless && !o.pictures) return engine::CreateHeadlessPlatform(o.width, o.height);
+    engine::WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.fullscreen = o.fullscreen;
+    wo.offscreen = o.headless;
+    // Frames of a picture run must not wait for a display refresh that is not there.
+    wo.vsync = !o.headless;
+    return engine::CreateSdlPlatform(wo);
+}
+
+engine::AudioSettings Audio(const SessionOptions& o) {
+    engine::AudioSettings a;
+    a.device = o.headless ? engine::AudioDevice::Loopback : engine::AudioDevice::Default;
+    return a;
+}
+
+}  // namespace
+
+Session::Session(const SessionOptions& o)
+    : platform_(MakePlatform(o)), audio_(Audio(o)), physics_(world_) {
+    world_.AddModule(audio_);
+    world_.AddModule(animators_);
+    world_.AddModule(ui_);
+    if (auto physics = engine::Resources::Find("Settings", "physics", ".yaml"))
+        physics_.ApplySettings(engine::PhysicsSettings::Load(physics->path.string()));
+    if (platform_->hasGraphics()) render_ = std::make_unique<engine::RenderSystem>(world_);
+    if (auto atlas = engine::Resources::Find("Sprites", "atlas", ".json"))
+        engine::SpriteAtlas::SetDefault(engine::SpriteAtlas::Load(atlas->path.parent_path().string()));
+}
+
+Session::~Session() = default;
+
+}  // namespace leapline

@@ -1,0 +1,252 @@
+#include "engine/render/ShaderSources.hpp"
+
+#include <iterator>
+
+namespace engine {
+namespace {
+
+#define MESH_INPUTS                                  \
+    "layout(location = 0) in vec3 a_Position;\n"     \
+    "layout(location = 1) in vec3 a_Normal;\n"       \
+    "layout(location = 2) in vec4 a_Color;\n"        \
+    "layout(location = 3) in vec2 a_UV;\n"           \
+    "layout(location = 4) in vec4 i_Model0;\n"       \
+    "layout(location = 5) in vec4 i_Model1;\n"       \
+    "layout(location = 6) in vec4 i_Model2;\n"       \
+    "layout(location = 7) in vec4 i_Model3;\n"       \
+    "layout(location = 8) in vec4 i_BaseColor;\n"    \
+    "layout(location = 9) in vec4 i_FinalColor;\n"
+
+// View-depth fog into the location's colours (see Shader.hpp for the globals).
+#define FOG_CHUNK                                                                          \
+    "uniform vec4 fogOffset;\n"                                                            \
+    "uniform vec4 fogDistances;\n"                                                         \
+    "uniform vec4 startColor;\n"                                                           \
+    "uniform vec4 endColor;\n"                                                             \
+    "uniform vec3 u_CameraPos;\n"                                                          \
+    "uniform vec3 u_CameraForward;\n"                                                      \
+    "vec3 ApplyFog(vec3 c, vec3 world) {\n"                                                \
+    "    if (fogDistances.w <= 0.0) return c;\n"                                           \
+    "    float depth = dot(world - u_CameraPos, u_CameraForward);\n"                       \
+    "    float d = max(depth - fogOffset.x, 0.0) + max(fogOffset.y - world.y, 0.0);\n"     \
+    "    float ct = fogDistances.y > 0.0 ? clamp((d - fogDistances.x) / fogDistances.y, 0.0, 1.0)\n" \
+    "                                    : step(fogDistances.x, d);\n"                     \
+    "    float a = clamp((d - fogDistances.z) / fogDistances.w, 0.0, 1.0);\n"              \
+    "    return mix(c, mix(startColor.rgb, endColor.rgb, ct), a);\n"                       \
+    "}\n"
+
+const char* kMeshVertex = MESH_INPUTS
+    "uniform mat4 u_ViewProj;\n"
+    "uniform mat4 u_LightViewProj;\n"
+    "out vec3 v_World;\n"
+    "out vec3 v_Normal;\n"
+    "out vec4 v_Color;\n"
+    "out vec2 v_UV;\n"
+    "out vec4 v_Final;\n"
+    "out vec4 v_Shadow;\n"
+    "void main() {\n"
+    "    mat4 m = mat4(i_Model0, i_Model1, i_Model2, i_Model3);\n"
+    "    vec4 world = m * vec4(a_Position, 1.0);\n"
+    "    mat3 r = mat3(m);\n"
+    // The cofactor matrix keeps normals right under non-uniform scale (stretched
+    // platforms, ramps) at the cost of three cross products.
+    "    mat3 cof = mat3(cross(r[1], r[2]), cross(r[2], r[0]), cross(r[0], r[1]));\n"
+    "    v_Normal = cof * a_Normal;\n"
+    "    v_World = world.xyz;\n"
+    "    v_Color = a_Color * i_BaseColor;\n"
+    "    v_UV = a_UV;\n"
+    "    v_Final = i_FinalColor;\n"
+    "    v_Shadow = u_LightViewProj * world;\n"
+    "    gl_Position = u_ViewProj * world;\n"
+    "}\n";
+
+const char* kLitFragment =
+    "in vec3 v_World;\n"
+    "in vec3 v_Normal;\n"
+    "in vec4 v_Color;\n"
+    "in vec2 v_UV;\n"
+    "in vec4 v_Final;\n"
+    "in vec4 v_Shadow;\n"
+    "out vec4 o_Color;\n"
+    "uniform sampler2D _BaseMap;\n"
+    "uniform float _Emission;\n"
+    "uniform vec3 u_AmbientSky;\n"
+    "uniform vec3 u_AmbientEquator;\n"
+    "uniform vec3 u_AmbientGround;\n"
+    "uniform vec3 u_LightDir;\n"
+    "uniform vec3 u_LightColor;\n"
+    "uniform int u_ShadowOn;\n"
+    "uniform float u_ShadowStrength;\n"
+    "uniform vec2 u_ShadowTexel;\n"
+    "uniform sampler2DShadow u_ShadowMap;\n"
+    "uniform int u_PointCount;\n"
+    "uniform vec4 u_PointPos[8];\n"
+    "uniform vec4 u_PointColor[8];\n"
+    FOG_CHUNK
+    "float Shadow(float ndl) {\n"
+    "    if (u_ShadowOn == 0) return 1.0;\n"
+    "    vec3 p = v_Shadow.xyz / v_Shadow.w * 0.5 + 0.5;\n"
+    "    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n"
+    "    p.z -= 0.0008 + 0.0025 * (1.0 - ndl);\n"
+    "    float s = 0.0;\n"
+    "    for (int y = -1; y <= 1; ++y)\n"
+    "        for (int x = -1; x <= 1; ++x)\n"
+    "            s += texture(u_ShadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_ShadowTexel, p.z));\n"
+    "    return mix(1.0, s / 9.0, u_ShadowStrength);\n"
+    "}\n"
+    "void main() {\n"
+    "    vec4 base = v_Color * texture(_BaseMap, v_UV);\n"
+    "    vec3 n = normalize(v_Normal);\n"
+    "    vec3 ambient = n.y >= 0.0 ? mix(u_AmbientEquator, u_AmbientSky, n.y)\n"
+    "                              : mix(u_AmbientEquator, u_AmbientGround, -n.y);\n"
+    "    float ndl = max(dot(n, u_LightDir), 0.0);\n"
+    "    float sh = ndl > 0.0 ? Shadow(ndl) : 1.0;\n"
+    "    vec3 light = ambient + u_LightColor * (ndl * sh);\n"
+    "    for (int i = 0; i < 8; ++i) {\n"
+    "        if (i >= u_PointCount) break;\n"
+    "        vec3 d = u_PointPos[i].xyz - v_World;\n"
+    "        float dist = length(d);\n"
+    "        float att = clamp(1.0 - dist / u_PointPos[i].w, 0.0, 1.0);\n"
+    "        float wrap = dot(n, d / max(dist, 1e-4)) * 0.5 + 0.5;\n"
+    "        light += u_PointColor[i].rgb * (att * att * wrap);\n"
+    "    }\n"
+    "    vec3 c = base.rgb * light + base.rgb * _Emission;\n"
+    "    c = mix(c, v_Final.rgb, v_Final.a);\n"
+    "    o_Color = vec4(ApplyFog(c, v_World), base.a);\n"
+    "}\n";
+
+const char* kUnlitFragment =
+    "in vec3 v_World;\n"
+    "in vec3 v_Normal;\n"
+    "in vec4 v_Color;\n"
+    "in vec2 v_UV;\n"
+    "in vec4 v_Final;\n"
+    "in vec4 v_Shadow;\n"
+    "out vec4 o_Color;\n"
+    "uniform sampler2D _BaseMap;\n"
+    "uniform float _Fog;\n"
+    FOG_CHUNK
+    "void main() {\n"
+    "    vec4 base = v_Color * texture(_BaseMap, v_UV);\n"
+    "    vec3 c = mix(base.rgb, v_Final.rgb, v_Final.a);\n"
+    "    if (_Fog > 0.5) c = ApplyFog(c, v_World);\n"
+    "    o_Color = vec4(c, base.a);\n"
+    "}\n";
+
+const char* kShadowVertex = MESH_INPUTS
+    "uniform mat4 u_LightViewProj;\n"
+    "void main() {\n"
+    "    mat4 m = mat4(i_Model0, i_Model1, i_Model2, i_Model3);\n"
+    "    gl_Position = u_LightViewProj * (m * vec4(a_Position, 1.0));\n"
+    "}\n";
+
+const char* kShadowFragment =
+    "out vec4 o_Color;\n"
+    "void main() { o_Color = vec4(1.0); }\n";
+
+// Particles, trails and lines arrive in world space with their own colours.
+const char* kParticlesVertex = MESH_INPUTS
+    "uniform mat4 u_ViewProj;\n"
+    "out vec3 v_World;\n"
+    "out vec4 v_Color;\n"
+    "out vec2 v_UV;\n"
+    "void main() {\n"
+    "    v_World = a_Position;\n"
+    "    v_Color = a_Color * i_BaseColor;\n"
+    "    v_UV = a_UV;\n"
+    "    gl_Position = u_ViewProj * vec4(a_Position, 1.0);\n"
+    "}\n";
+
+const char* kParticlesFragment =
+    "in vec3 v_World;\n"
+    "in vec4 v_Color;\n"
+    "in vec2 v_UV;\n"
+    "out vec4 o_Color;\n"
+    "uniform sampler2D _BaseMap;\n"
+    "uniform float _Soft;\n"
+    "uniform float _Fog;\n"
+    FOG_CHUNK
+    "void main() {\n"
+    "    vec4 c = v_Color * texture(_BaseMap, v_UV);\n"
+    "    if (_Soft > 0.5) {\n"
+    "        float r = length(v_UV * 2.0 - 1.0);\n"
+    "        c.a *= 1.0 - smoothstep(0.55, 1.0, r);\n"
+    "    }\n"
+    "    vec3 rgb = _Fog > 0.5 ? ApplyFog(c.rgb, v_World) : c.rgb;\n"
+    "    o_Color = vec4(rgb, c.a);\n"
+    "}\n";
+
+// One triangle that covers the screen; no vertex buffer needed.
+const char* kFullScreenVertex =
+    "out vec2 v_UV;\n"
+    "void main() {\n"
+    "    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));\n"
+    "    v_UV = p;\n"
+    "    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);\n"
+    "}\n";
+
+const char* kScreenHoleFragment =
+    "in vec2 v_UV;\n"
+    "out vec4 o_Color;\n"
+    "uniform sampler2D u_Source;\n"
+    "uniform vec2 u_ScreenSize;\n"
+    "uniform vec4 _Center;\n"
+    "uniform float _HoleRadius;\n"
+    "void main() {\n"
+    "    vec3 c = texture(u_Source, v_UV).rgb;\n"
+    "    vec2 px = v_UV * u_ScreenSize;\n"
+    "    vec2 cp = _Center.xy * u_ScreenSize;\n"
+    // Radius 1 reaches the farthest corner, so the whole frame shows when fully open.
+    "    float maxR = length(max(cp, u_ScreenSize - cp)) + 2.0;\n"
+    "    float inside = clamp(_HoleRadius * maxR - length(px - cp) + 0.5, 0.0, 1.0);\n"
+    "    o_Color = vec4(c * inside, 1.0);\n"
+    "}\n";
+
+const char* kOverlayVertex =
+    "layout(location = 0) in vec2 a_Position;\n"
+    "layout(location = 1) in vec2 a_UV;\n"
+    "layout(location = 2) in vec4 a_Color;\n"
+    "uniform vec2 u_ScreenSize;\n"
+    "out vec2 v_UV;\n"
+    "out vec4 v_Color;\n"
+    "void main() {\n"
+    "    v_UV = a_UV;\n"
+    "    v_Color = a_Color;\n"
+    "    gl_Position = vec4(a_Position.x / u_ScreenSize.x * 2.0 - 1.0, 1.0 - a_Position.y / u_ScreenSize.y * 2.0, 0.0, 1.0);\n"
+    "}\n";
+
+const char* kOverlayFragment =
+    "in vec2 v_UV;\n"
+    "in vec4 v_Color;\n"
+    "out vec4 o_Color;\n"
+    "uniform sampler2D u_Texture;\n"
+    "uniform int u_AlphaOnly;\n"
+    "void main() {\n"
+    "    vec4 t = texture(u_Texture, v_UV);\n"
+    "    if (u_AlphaOnly == 1) t = vec4(1.0, 1.0, 1.0, t.r);\n"
+    "    o_Color = t * v_Color;\n"
+    "}\n";
+
+const ShaderSource kSources[] = {
+    {"Lit", kMeshVertex, kLitFragment},
+    {"Unlit", kMeshVertex, kUnlitFragment},
+    {"Particles", kParticlesVertex, kParticlesFragment},
+    {"Hidden/Custom/ScreenHole", kFullScreenVertex, kScreenHoleFragment},
+    {"Hidden/Internal/Shadow", kShadowVertex, kShadowFragment},
+    {"Hidden/Internal/Overlay", kOverlayVertex, kOverlayFragment},
+};
+
+}  // namespace
+
+const ShaderSource* FindShaderSource(std::string_view name) {
+    for (const auto& s : kSources)
+        if (name == s.name) return &s;
+    return nullptr;
+}
+
+const ShaderSource* ShaderSources(size_t& count) {
+    count = std::size(kSources);
+    return kSources;
+}
+
+}  // namespace engine

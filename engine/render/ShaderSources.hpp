@@ -1,0 +1,18 @@
+#pragma once
+// Private to engine/render: the built-in shader texts. Each body is written once and
+// compiled under the current context's version line (3.30 core or ES 3.00).
+#include <string_view>
+
+namespace engine {
+
+struct ShaderSource {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+};
+
+const ShaderSource* FindShaderSource(std::string_view name);
+// Every built-in, for tests that compile them all.
+const ShaderSource* ShaderSources(size_t& count);
+
+}  // namespace engine

@@ -1,0 +1,230 @@
+#include "engine/ui/Font.hpp"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_OUTLINE_H
+#include FT_STROKER_H
+#include <hb.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "engine/core/Log.hpp"
+#include "engine/render/Texture.hpp"
+
+#ifndef LEAPLINE_UI_FONT_PATH
+#define LEAPLINE_UI_FONT_PATH ""
+#endif
+
+namespace engine {
+namespace {
+
+constexpr int AtlasSize = 2048;
+constexpr int Padding = 1;
+
+std::string& DefaultPathRef() {
+    static std::string path = LEAPLINE_UI_FONT_PATH;
+    return path;
+}
+
+FT_Library Library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l)) throw std::runtime_error("FreeType could not start");
+        return l;
+    }();
+    return lib;
+}
+
+uint64_t GlyphKey(uint32_t index, int size, bool bold, int outline) {
+    return (uint64_t(index) << 32) | (uint64_t(std::clamp(size, 0, 4095)) << 12) |
+           (uint64_t(std::clamp(outline, 0, 255)) << 1) | (bold ? 1u : 0u);
+}
+
+}  // namespace
+
+struct Font::Impl {
+    std::string path;
+    FT_Face face = nullptr;
+    FT_Stroker stroker = nullptr;
+    hb_blob_t* blob = nullptr;
+    hb_face_t* hbFace = nullptr;
+    hb_font_t* hbFont = nullptr;
+    hb_buffer_t* buffer = nullptr;
+    float upem = 1000;
+
+    std::unordered_map<uint64_t, AtlasGlyph> glyphs;
+    std::vector<uint8_t> pixels;
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    int dirtyTop = AtlasSize, dirtyBottom = 0;
+    uint32_t generation = 1;
+    std::shared_ptr<Texture> texture;
+    bool warnedFull = false;
+
+    ~Impl() {
+        if (buffer) hb_buffer_destroy(buffer);
+        if (hbFont) hb_font_destroy(hbFont);
+        if (hbFace) hb_face_destroy(hbFace);
+        if (blob) hb_blob_destroy(blob);
+        if (stroker) FT_Stroker_Done(stroker);
+        if (face) FT_Done_Face(face);
+    }
+
+    void Clear() {
+        glyphs.clear();
+        std::fill(pixels.begin(), pixels.end(), uint8_t(0));
+        shelfX = shelfY = shelfHeight = 0;
+        dirtyTop = 0;
+        dirtyBottom = AtlasSize;
+        ++generation;
+    }
+
+    // Finds room for a w x h bitmap: shelves left to right, top to bottom.
+    bool Place(int w, int h, int& outX, int& outY) {
+        if (w + Padding > AtlasSize || h + Padding > AtlasSize) return false;
+        if (shelfX + w + Padding > AtlasSize) {
+            shelfY += shelfHeight;
+            shelfX = 0;
+            shelfHeight = 0;
+        }
+        if (shelfY + h + Padding > AtlasSize) return false;
+        outX = shelfX;
+        outY = shelfY;
+        shelfX += w + Padding;
+        shelfHeight = std::max(shelfHeight, h + Padding);
+        return true;
+    }
+};
+
+Font::Font() : impl_(std::make_unique<Impl>()) {}
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Load(const std::string& path) {
+    std::shared_ptr<Font> font(new Font());
+    Impl& m = *font->impl_;
+    m.path = path;
+    if (path.empty() || FT_New_Face(Library(), path.c_str(), 0, &m.face))
+        throw std::runtime_error("Cannot load the font '" + path + "'");
+    m.upem = m.face->units_per_EM > 0 ? float(m.face->units_per_EM) : 1000.0f;
+    FT_Stroker_New(Library(), &m.stroker);
+    m.blob = hb_blob_create_from_file(path.c_str());
+    m.hbFace = hb_face_create(m.blob, 0);
+    m.hbFont = hb_font_create(m.hbFace);
+    hb_font_set_scale(m.hbFont, int(m.upem), int(m.upem));
+    m.buffer = hb_buffer_create();
+    m.pixels.assign(size_t(AtlasSize) * AtlasSize, 0);
+    return font;
+}
+
+const std::shared_ptr<Font>& Font::Default() {
+    static std::shared_ptr<Font> font;
+    if (!font) font = Load(DefaultPathRef());
+    return font;
+}
+
+void Font::SetDefaultPath(std::string path) { DefaultPathRef() = std::move(path); }
+std::string Font::DefaultPath() { return DefaultPathRef(); }
+
+const std::string& Font::path() const { return impl_->path; }
+
+void Font::Shape(std::string_view text, uint32_t start, uint32_t end, std::vector<ShapedGlyph>& out) {
+    Impl& m = *impl_;
+    if (end <= start) return;
+    hb_buffer_clear_contents(m.buffer);
+    hb_buffer_add_utf8(m.buffer, text.data(), int(text.size()), start, int(end - start));
+    hb_buffer_guess_segment_properties(m.buffer);
+    hb_shape(m.hbFont, m.buffer, nullptr, 0);
+    unsigned count = 0;
+    hb_glyph_info_t* info = hb_buffer_get_glyph_infos(m.buffer, &count);
+    hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(m.buffer, &count);
+    float k = 1.0f / m.upem;
+    for (unsigned i = 0; i < count; ++i)
+        out.push_back({info[i].codepoint, info[i].cluster, pos[i].x_advance * k, pos[i].x_offset * k,
+                       pos[i].y_offset * k});
+}
+
+float Font::ascender() const { return impl_->face->ascender / impl_->upem; }
+float Font::descender() const { return impl_->face->descender / impl_->upem; }
+float Font::lineHeight() const { return impl_->face->height / impl_->upem; }
+
+const AtlasGlyph& Font::Glyph(uint32_t index, int pixelSize, bool bold, int outline) {
+    Impl& m = *impl_;
+    uint64_t key = GlyphKey(index, pixelSize, bold, outline);
+    if (auto it = m.glyphs.find(key); it != m.glyphs.end()) return it->second;
+
+    AtlasGlyph g;
+    FT_Set_Pixel_Sizes(m.face, 0, FT_UInt(std::max(pixelSize, 1)));
+    if (FT_Load_Glyph(m.face, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) == 0 &&
+        m.face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        if (bold) {
+            FT_Pos strength = FT_Pos(BoldExtra(pixelSize) * 64.0f);
+            FT_Outline_EmboldenXY(&m.face->glyph->outline, strength, strength / 2);
+        }
+        FT_Glyph glyph = nullptr;
+        if (FT_Get_Glyph(m.face->glyph, &glyph) == 0) {
+            if (outline > 0) {
+                FT_Stroker_Set(m.stroker, FT_Fixed(outline * 64), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+                FT_Glyph_StrokeBorder(&glyph, m.stroker, 0, 1);
+            }
+            if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+                auto* bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
+                const FT_Bitmap& bm = bg->bitmap;
+                int w = int(bm.width), h = int(bm.rows);
+                g.left = bg->left;
+                g.top = bg->top;
+                if (w > 0 && h > 0) {
+                    int x = 0, y = 0;
+                    if (!m.Place(w, h, x, y)) {
+                        if (!m.warnedFull) {
+                            Log::Warning("Font " + m.path + ": the glyph atlas is full; starting it over");
+                            m.warnedFull = true;
+                        }
+                        m.Clear();
+                        m.Place(w, h, x, y);
+                    }
+                    for (int row = 0; row < h; ++row)
+                        std::memcpy(&m.pixels[size_t(y + row) * AtlasSize + x], bm.buffer + row * bm.pitch, size_t(w));
+                    g.x = x;
+                    g.y = y;
+                    g.width = w;
+                    g.height = h;
+                    m.dirtyTop = std::min(m.dirtyTop, y);
+                    m.dirtyBottom = std::max(m.dirtyBottom, y + h);
+                }
+            }
+            FT_Done_Glyph(glyph);
+        }
+    }
+    return m.glyphs.emplace(key, g).first->second;
+}
+
+Texture* Font::texture() {
+    Impl& m = *impl_;
+    if (!m.texture) {
+        m.texture = Texture::Create(AtlasSize, AtlasSize, TextureFormat::R8, m.pixels.data(), TextureFilter::Linear,
+                                    "glyphs:" + m.path);
+        m.dirtyTop = AtlasSize;
+        m.dirtyBottom = 0;
+    } else if (m.texture->handle() == 0) {
+        // No live GL texture (made before the context, or the context was replaced):
+        // send the whole atlas again. Without GL this is a no-op.
+        m.texture->Update(0, 0, AtlasSize, AtlasSize, m.pixels.data());
+        m.dirtyTop = AtlasSize;
+        m.dirtyBottom = 0;
+    } else if (m.dirtyBottom > m.dirtyTop) {
+        m.texture->Update(0, m.dirtyTop, AtlasSize, m.dirtyBottom - m.dirtyTop, &m.pixels[size_t(m.dirtyTop) * AtlasSize]);
+        m.dirtyTop = AtlasSize;
+        m.dirtyBottom = 0;
+    }
+    return m.texture.get();
+}
+
+uint32_t Font::generation() const { return impl_->generation; }
+int Font::atlasWidth() const { return AtlasSize; }
+int Font::atlasHeight() const { return AtlasSize; }
+const std::vector<uint8_t>& Font::atlasPixels() const { return impl_->pixels; }
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#include "engine/ui/SpriteAtlas.hpp"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/Format.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/render/Texture.hpp"
+
+namespace engine {
+namespace {
+std::shared_ptr<SpriteAtlas>& DefaultAtlas() {
+    static std::shared_ptr<SpriteAtlas> atlas;
+    return atlas;
+}
+
+float Number(const nlohmann::json& obj, const char* key, float fallback, std::string_view source,
+             const std::string& sprite) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return fallback;
+    if (!it->is_number()) {
+        Log::Warning(Format("{0}: sprite '{1}': field '{2}' is not a number", source, sprite, key));
+        return fallback;
+    }
+    return it->get<float>();
+}
+}  // namespace
+
+std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& folder) {
+    std::string indexPath = folder + "/atlas.json";
+    std::ifstream in(indexPath);
+    if (!in) throw std::runtime_error("Cannot read the sprite atlas index " + indexPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string image = "atlas.png";
+    try {
+        auto j = nlohmann::json::parse(text.str());
+        if (j.contains("image") && j["image"].is_string()) image = j["image"].get<std::string>();
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error("Cannot parse the sprite atlas index " + indexPath + ": " + e.what());
+    }
+    auto texture = Texture::LoadPng(folder + "/" + image);
+    return FromJson(text.str(), std::move(texture), indexPath);
+}
+
+std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::string_view json, std::shared_ptr<Texture> texture,
+                                                   std::string_view source) {
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(json);
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error(Format("Cannot parse the sprite atlas index {0}: {1}", source, e.what()));
+    }
+    auto atlas = std::make_shared<SpriteAtlas>();
+    atlas->texture_ = texture;
+    int tw = texture && texture->width() > 0 ? texture->width() : j.value("width", 1);
+    int th = texture && texture->height() > 0 ? texture->height() : j.value("height", 1);
+    float density = j.value("scale", 1.0f);
+    if (density <= 0) {
+        Log::Warning(Format("{0}: field 'scale' must be positive; using 1", source));
+        density = 1.0f;
+    }
+    auto sprites = j.find("sprites");
+    if (sprites == j.end() || !sprites->is_object()) {
+        Log::Warning(Format("{0}: field 'sprites' is missing; the atlas is empty", source));
+        return atlas;
+    }
+    for (auto& [name, s] : sprites->items()) {
+        if (!s.is_object()) {
+            Log::Warning(Format("{0}: sprite '{1}' is not an object; skipped", source, name));
+            continue;
+        }
+        auto sp = std::make_shared<Sprite>();
+        sp->name = name;
+        sp->texture = texture;
+        sp->textureWidth = tw;
+        sp->textureHeight = th;
+        sp->x = int(Number(s, "x", 0, source, name));
+        sp->y = int(Number(s, "y", 0, source, name));
+        sp->width = int(Number(s, "w", 0, source, name));
+        sp->height = int(Number(s, "h", 0, source, name));
+        if (sp->width <= 0 || sp->height <= 0) {
+            Log::Warning(Format("{0}: sprite '{1}' has no size; skipped", source, name));
+            continue;
+        }
+        if (auto b = s.find("border"); b != s.end() && b->is_object()) {
+            sp->borderLeft = Number(*b, "left", 0, source, name);
+            sp->borderRight = Number(*b, "right", 0, source, name);
+            sp->borderTop = Number(*b, "top", 0, source, name);
+            sp->borderBottom = Number(*b, "bottom", 0, source, name);
+        }
+        if (auto p = s.find("pivot"); p != s.end() && p->is_object()) {
+            // The index measures pivots from the top left; UI pivots from the bottom left.
+            sp->pivot = {Number(*p, "x", 0.5f, source, name), 1.0f - Number(*p, "y", 0.5f, source, name)};
+        }
+        sp->pixelsPerUnit = density;
+        atlas->sprites_[name] = std::move(sp);
+    }
+    return atlas;
+}
+
+const std::shared_ptr<Sprite>& SpriteAtlas::Get(std::string_view name) const {
+    auto it = sprites_.find(std::string(name));
+    if (it == sprites_.end()) throw std::out_of_range(Format("Sprite <b>{0}</b> is not found.", name));
+    return it->second;
+}
+
+std::shared_ptr<Sprite> SpriteAtlas::Find(std::string_view name) const {
+    auto it = sprites_.find(std::string(name));
+    return it == sprites_.end() ? nullptr : it->second;
+}
+
+void SpriteAtlas::SetDefault(std::shared_ptr<SpriteAtlas> atlas) { DefaultAtlas() = std::move(atlas); }
+SpriteAtlas* SpriteAtlas::Default() { return DefaultAtlas().get(); }
+
+}  // namespace engine

@@ -1,0 +1,145 @@
+#pragma once
+// Node: creation and destruction without destroying the engine object, event
+// subscription driven from outside, pooling, parenting, materials, meshes, physics
+// bodies and size. A node is created (active, in use) or destroyed (inactive,
+// available); Create and Destroy toggle between the two any number of times.
+#include <string>
+#include <string_view>
+
+#include "framework/entities/Interfaces.hpp"
+#include "framework/entities/Tweener.hpp"
+
+namespace engine {
+class Rigidbody;
+}
+
+namespace vantor::framework {
+
+class Pool;
+
+class Node : public Tweener, public ISubscribable {
+public:
+    // Authored.
+    bool disableOnStart = false;
+    bool saveTransforms = false;
+
+    void VisitFields(engine::FieldVisitor& v) override;
+
+    bool isCreated() const { return isCreated_; }
+    bool isPaused() const { return isPaused_; }
+
+    void Activate() { gameObject().SetActive(true); }
+    void Deactivate() { gameObject().SetActive(false); }
+    Node* Create(bool action = true);
+    void Destroy(bool action = true);
+
+    // Hooks.
+    void Subscribe() override {}
+    void Unsubscribe() override {}
+    virtual void OnCreate() {}
+    virtual void OnDestroy() {}
+    virtual void OnReset() {}
+    // Copies a pool of this class makes up front.
+    virtual int GetPoolStartElementsCount() const { return 0; }
+
+    // Subscribe/Unsubscribe every Node below this one (inactive included), not itself.
+    void SubscribeChildren();
+    void UnsubscribeChildren();
+    template <typename T>
+    void SubscribeChildrenOfType() {
+        for (T* n : gameObject().template GetComponentsInChildren<T>(true))
+            if (static_cast<Node*>(n) != this) n->Subscribe();
+    }
+    template <typename T>
+    void UnsubscribeChildrenOfType() {
+        for (T* n : gameObject().template GetComponentsInChildren<T>(true))
+            if (static_cast<Node*>(n) != this) n->Unsubscribe();
+    }
+
+    void SaveTransform();
+    void ResetTransform();
+    // Destroy(true) every audio node below this one (inactive included).
+    void RemoveAudioNodes();
+
+    void SetField(float fieldOfView);
+    float GetField() const;
+
+    void SetMaterial(std::string_view name);
+    void SetMesh(std::string_view name);
+    void SetTexture(std::string_view path);
+
+    Node* GetParent() const;
+    void SetParent(Node* parent, bool keepWorldPosition) { SetParent(parent ? &parent->transform() : nullptr, keepWorldPosition); }
+    void SetParent(engine::Transform* parent, bool keepWorldPosition) { transform().SetParent(parent, keepWorldPosition); }
+    void SetLayer(int layer) { gameObject().SetLayer(layer); }
+    void SetLayer(std::string_view layer) { gameObject().SetLayer(layer); }
+    const std::string& GetName() const { return gameObject().name(); }
+    void SetName(std::string name) { gameObject().SetName(std::move(name)); }
+
+    virtual void Pause();
+    virtual void Resume();
+
+    // Physics family, on the object's rigid body (none: no effect, zero).
+    engine::Rigidbody* body() const;
+    Vector3 GetVelocity() const;
+    void SetVelocity(const Vector3& v);
+    void SetVelocity(float x, float y, float z) { SetVelocity(Vector3(x, y, z)); }
+    Vector3 GetAngularVelocity() const;
+    void SetAngularVelocity(const Vector3& v);
+    void SetForce(float x, float y, float z);
+    void SetExplosionForce(const Vector3& position, float radius, float power);
+    void SetTorque(float x, float y, float z);
+    bool GetGravity() const;
+    void SetGravity(bool on);
+    bool GetKinematic() const;
+    void SetKinematic(bool on);
+    bool GetSimulate() const;
+    void SetSimulate(bool on);
+    void DisableSimulations() { SetSimulate(false); }
+    void EnableSimulations() { SetSimulate(true); }
+    void ResetVelocity();
+
+    // Pool bookkeeping (set by the pool).
+    void SetPoolIndex(int i) { poolIndex_ = i; }
+    int GetPoolIndex() const { return poolIndex_; }
+    void SetPooled(bool p) { isPooled_ = p; }
+    bool IsPooled() const { return isPooled_; }
+    void SetPool(Pool* p) {
+        pool_ = p;
+        isPooled_ = p != nullptr;
+    }
+    Pool* GetPool() const { return pool_; }
+
+    // Renderers: shadow casting, trails, visibility, size.
+    void EnableShadow();
+    void DisableShadow();
+    void SetVisible(bool visible);
+    Vector3 GetSize() const;
+    float GetWidth() const;
+    float GetHeight() const;
+    float GetWidthScaled() const { return GetWidth() * GetScaleX(); }
+    float GetHeightScaled() const { return GetHeight() * GetScaleY(); }
+    void SetSize(float width, float height);
+    void SetWidth(float width);
+    void SetHeight(float height);
+    void EnableTrail(bool clear);
+    void DisableTrail();
+    void ClearTrail();
+
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool isCreated_ = false;
+    bool isPaused_ = false;
+    bool isTransformsSaved_ = false;
+    Vector3 savedPosition_{0.0f};
+    Vector3 savedRotation_{0.0f};
+    Pool* pool_ = nullptr;
+    int poolIndex_ = 0;
+    bool isPooled_ = false;
+};
+
+}  // namespace vantor::framework

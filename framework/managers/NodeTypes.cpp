@@ -1,0 +1,42 @@
+#include "framework/managers/NodeTypes.hpp"
+
+#include <stdexcept>
+
+namespace vantor::framework {
+namespace {
+std::vector<NodeType>& Types() {
+    static std::vector<NodeType> t;
+    return t;
+}
+}  // namespace
+
+void NodeTypes::Add(NodeType type) {
+    for (auto& t : Types())
+        if (t.type == type.type || t.name == type.name) {
+            if (t.type == type.type && t.name == type.name) return;  // registered twice: harmless
+            throw std::logic_error("Node type <b>" + type.name + "</b> is already registered");
+        }
+    Types().push_back(std::move(type));
+}
+
+const NodeType* NodeTypes::Find(std::type_index type) {
+    for (auto& t : Types())
+        if (t.type == type) return &t;
+    return nullptr;
+}
+
+const NodeType* NodeTypes::Find(std::string_view name) {
+    for (auto& t : Types())
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+const std::vector<NodeType>& NodeTypes::All() { return Types(); }
+
+const NodeType* NodeTypes::OfTemplate(const engine::Template& t) {
+    for (auto& c : t.root().components)
+        if (const NodeType* n = Find(c.className)) return n;
+    return nullptr;
+}
+
+}  // namespace vantor::framework

@@ -1,0 +1,48 @@
+#include "framework/managers/PoolsManager.hpp"
+
+#include <map>
+#include <stdexcept>
+
+#include "engine/io/Templates.hpp"
+
+namespace vantor::framework {
+namespace {
+std::vector<std::unique_ptr<Pool>> g_pools;
+std::map<std::type_index, Pool*> g_byType;
+size_t g_generation = 1;
+}  // namespace
+
+void PoolsManager::Initialise() {
+    Clear();
+    for (const engine::Template* t : engine::Templates::Under()) {
+        const NodeType* type = NodeTypes::OfTemplate(*t);
+        if (!type || !type->poolable) continue;
+        if (g_byType.count(type->type))
+            throw std::logic_error("Pool of type <b>" + type->name + "</b> already exists (template " + t->name() + ")");
+        g_pools.push_back(std::make_unique<Pool>(*t));
+        g_byType[type->type] = g_pools.back().get();
+    }
+    ++g_generation;
+}
+
+void PoolsManager::Clear() {
+    g_pools.clear();
+    g_byType.clear();
+    ++g_generation;
+}
+
+bool PoolsManager::HasPool(std::type_index type) { return g_byType.count(type) > 0; }
+
+Pool& PoolsManager::GetPool(std::type_index type) {
+    auto it = g_byType.find(type);
+    if (it == g_byType.end()) {
+        const NodeType* t = NodeTypes::Find(type);
+        throw std::logic_error(engine::Format("Pool of type <b>{0}</b> is not found.", t ? t->name : type.name()));
+    }
+    return *it->second;
+}
+
+const std::vector<std::unique_ptr<Pool>>& PoolsManager::pools() { return g_pools; }
+size_t PoolsManager::generation() { return g_generation; }
+
+}  // namespace vantor::framework

@@ -1,0 +1,40 @@
+#include "framework/managers/TemplatesManager.hpp"
+
+#include <stdexcept>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/io/Templates.hpp"
+
+namespace vantor::framework {
+namespace {
+std::vector<Node*> g_instances;
+
+Node* RootNode(engine::GameObject& go, const engine::Template& t) {
+    const NodeType* type = NodeTypes::OfTemplate(t);
+    for (auto& c : go.components())
+        if (auto* n = dynamic_cast<Node*>(c.get()); n && (!type || std::type_index(typeid(*n)) == type->type)) return n;
+    return nullptr;
+}
+}  // namespace
+
+Node& TemplatesManager::Instantiate(const engine::Template& t, engine::Transform* parent) {
+    engine::GameObject& go = t.Instantiate(parent);
+    Node* node = RootNode(go, t);
+    if (!node) throw std::logic_error("Template <b>" + t.name() + "</b> has no node on its root");
+    node->Subscribe();
+    g_instances.push_back(node);
+    return *node;
+}
+
+Node& TemplatesManager::Instantiate(std::string_view path, engine::Transform* parent) {
+    return Instantiate(engine::Templates::Get(path), parent);
+}
+
+std::vector<const engine::Template*> TemplatesManager::Under(const std::string& path) {
+    return engine::Templates::Under(path);
+}
+
+const std::vector<Node*>& TemplatesManager::instances() { return g_instances; }
+void TemplatesManager::Clear() { g_instances.clear(); }
+
+}  // namespace vantor::framework

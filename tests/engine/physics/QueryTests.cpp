@@ -1,0 +1,137 @@
+// Ray casts and box sweeps: layer masks, triggers, order of hits, meshes, and what
+// queries see of objects moved since the last step.
+#include "tests/engine/physics/PhysicsFixture.hpp"
+
+namespace engine::test {
+namespace {
+
+class QueryTest : public PhysicsTest {
+protected:
+    QueryTest() {
+        // From the top: a trigger volume, a solid obstacle, then the ground.
+        MakeBox("Ground", {0, -0.5f, 0}, {20, 1, 20}, "Ground");
+        MakeBox("Obstacle", {0, 4, 0}, {1, 1, 1}, "Interactable");
+        MakeBox("Pickup", {0, 6, 0}, {1, 1, 1}, "Interactable", true);
+        Steps(1);
+    }
+};
+
+struct RayCase {
+    const char* what;
+    std::vector<std::string_view> layers;  // empty: every layer
+    QueryTriggers triggers;
+    const char* expected;
+    float distance;
+};
+
+TEST_F(QueryTest, RayFindsTheNearestColliderItsMaskAndTriggerRuleAllow) {
+    const RayCase cases[] = {
+        {"ground only passes the trigger and the obstacle", {"Ground"}, QueryTriggers::Ignore, "Ground", 10.0f},
+        {"ground only, even when triggers count", {"Ground"}, QueryTriggers::Collide, "Ground", 10.0f},
+        {"every layer skips the trigger", {}, QueryTriggers::Ignore, "Obstacle", 5.5f},
+        {"every layer with triggers stops at the trigger", {}, QueryTriggers::Collide, "Pickup", 3.5f},
+        {"interactable without triggers", {"Interactable"}, QueryTriggers::Ignore, "Obstacle", 5.5f},
+    };
+    for (const RayCase& c : cases) {
+        LayerMask mask = c.layers.empty() ? AllLayers : 0u;
+        for (auto l : c.layers) mask |= 1u << Layers::NameToLayer(l);
+        RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast({0.2f, 10, 0.1f}, {0, -1, 0}, hit, 20, mask, c.triggers)) << c.what;
+        EXPECT_EQ(hit.gameObject->name(), c.expected) << c.what;
+        EXPECT_NEAR(hit.distance, c.distance, 0.02f) << c.what;
+        EXPECT_NEAR(hit.point.y, 10 - c.distance, 0.02f) << c.what;
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f) << c.what;
+        EXPECT_EQ(hit.collider, hit.gameObject->GetComponent<Collider>()) << c.what;
+    }
+}
+
+TEST_F(QueryTest, RayStopsAtItsLengthAndMissesOutside) {
+    RaycastHit hit;
+    EXPECT_FALSE(physics.Raycast({0, 10, 0}, {0, -1, 0}, hit, 5.0f, AllLayers));
+    EXPECT_FALSE(physics.Raycast({30, 10, 0}, {0, -1, 0}, hit, 100.0f, AllLayers));
+    EXPECT_FALSE(physics.Raycast({0, 10, 0}, {0, 0, 0}, hit, 100.0f, AllLayers));
+}
+
+TEST_F(QueryTest, RaycastAllReturnsEveryHitNearestFirst) {
+    std::vector<RaycastHit> hits;
+    ASSERT_EQ(physics.RaycastAll({0, 10, 0}, {0, -1, 0}, hits, 20, AllLayers, QueryTriggers::Collide), 3u);
+    EXPECT_EQ(hits[0].gameObject->name(), "Pickup");
+    EXPECT_EQ(hits[1].gameObject->name(), "Obstacle");
+    EXPECT_EQ(hits[2].gameObject->name(), "Ground");
+    EXPECT_EQ(physics.RaycastAll({0, 10, 0}, {0, -1, 0}, hits, 20, AllLayers, QueryTriggers::Ignore), 2u);
+}
+
+TEST_F(QueryTest, BoxSweepHitsWhatLiesAheadOnItsMask) {
+    MakeBox("Wall", {0, 1, 10}, {4, 4, 1}, "Interactable");
+    MakeBox("FarWall", {0, 1, 15}, {4, 4, 1}, "Interactable");
+    MakeBox("Step", {0, 1, 5}, {4, 4, 1}, "Ground");
+    MakeBox("Around", {0, 1, 0}, {3, 3, 3}, "Interactable");  // already around the box at the start
+    physics.SyncTransforms();
+    LayerMask interactable = Layers::GetMask({"Interactable"});
+    RaycastHit hit;
+    ASSERT_TRUE(physics.BoxCast({0, 1, 0}, {0.5f, 0.45f, 0.5f}, {0, 0, 1}, hit, Quaternion(1, 0, 0, 0), 20,
+                                interactable));
+    EXPECT_EQ(hit.gameObject->name(), "Wall");
+    EXPECT_NEAR(hit.distance, 9.0f, 0.05f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-2f);
+    EXPECT_NEAR(hit.point.z, 9.5f, 0.05f);
+
+    std::vector<RaycastHit> hits;
+    ASSERT_EQ(physics.BoxCastAll({0, 1, 0}, {0.5f, 0.45f, 0.5f}, {0, 0, 1}, hits, Quaternion(1, 0, 0, 0), 20,
+                                 interactable),
+              2u);
+    EXPECT_EQ(hits[0].gameObject->name(), "Wall");
+    EXPECT_EQ(hits[1].gameObject->name(), "FarWall");
+    EXPECT_FALSE(physics.BoxCast({0, 1, 0}, {0.5f, 0.45f, 0.5f}, {0, 0, 1}, hit, Quaternion(1, 0, 0, 0), 8,
+                                 interactable));
+}
+
+TEST_F(PhysicsTest, MeshColliderIsHitOnItsTrianglesAndFollowsItsScale) {
+    GameObject& piece = world.CreateObject("Piece");
+    piece.SetLayer("Ground");
+    auto& mesh = piece.AddComponent<MeshCollider>();
+    mesh.SetMesh({{-2, 1, -2}, {2, 1, -2}, {2, 1, 2}, {-2, 1, 2}}, {0, 2, 1, 0, 3, 2});
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0.5f, 5, 0.5f}, {0, -1, 0}, hit, 10, Layers::GetMask({"Ground"})));
+    EXPECT_EQ(hit.collider, &mesh);
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(std::abs(hit.normal.y), 1.0f, 1e-3f);
+    EXPECT_FALSE(physics.Raycast({3, 5, 0}, {0, -1, 0}, hit, 10, AllLayers));
+
+    piece.transform().SetLocalScale({2, 2, 2});
+    Steps(1);
+    ASSERT_TRUE(physics.Raycast({3, 5, 0}, {0, -1, 0}, hit, 10, AllLayers));
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
+    EXPECT_NEAR(mesh.bounds().max().x, 4.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, QueriesSeeMovedCollidersAfterTheStepOrAnExplicitSync) {
+    GameObject& block = MakeBox("Block", {0, 0, 0}, {1, 1, 1}, "Ground");
+    Steps(1);
+    block.transform().SetPosition({10, 0, 0});
+    RaycastHit hit;
+    EXPECT_TRUE(physics.Raycast({0, 5, 0}, {0, -1, 0}, hit, 10, AllLayers));
+    physics.SyncTransforms();
+    EXPECT_FALSE(physics.Raycast({0, 5, 0}, {0, -1, 0}, hit, 10, AllLayers));
+    ASSERT_TRUE(physics.Raycast({10, 5, 0}, {0, -1, 0}, hit, 10, AllLayers));
+    EXPECT_EQ(hit.gameObject, &block);
+}
+
+TEST_F(PhysicsTest, BoundsFollowCentreSizeAndScale) {
+    GameObject& go = MakeBox("Box", {1, 2, 3}, {2, 4, 6});
+    auto* box = go.GetComponent<BoxCollider>();
+    box->SetCenter({0, 1, 0});
+    go.transform().SetLocalScale({1, 2, 1});
+    Bounds b = box->bounds();
+    EXPECT_NEAR(b.center.y, 4.0f, 1e-4f);
+    EXPECT_NEAR(b.size().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(b.size().y, 8.0f, 1e-4f);
+    EXPECT_NEAR(b.size().z, 6.0f, 1e-4f);
+    auto& sphere = world.CreateObject("Ball").AddComponent<SphereCollider>();
+    sphere.SetRadius(0.75f);
+    EXPECT_NEAR(sphere.bounds().size().y, 1.5f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.hpp"
+#include "engine/io/Preferences.hpp"
+#include "engine/io/Resources.hpp"
+#include "engine/io/Templates.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Text.hpp"
+#include "framework/entities/Text.hpp"
+#include "framework/managers/Extensions.hpp"
+#include "framework/managers/NodeTypes.hpp"
+#include "framework/managers/PoolsManager.hpp"
+#include "framework/managers/Registries.hpp"
+#include "framework/managers/StorageManager.hpp"
+#include "framework/managers/TemplatesManager.hpp"
+#include "framework/managers/Times.hpp"
+
+using namespace vantor::framework;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+class Crate : public Node, public IPoolable {
+public:
+    std::string_view TypeName() const override { return "Test.Crate"; }
+    int GetPoolStartElementsCount() const override { return 2; }
+    void OnCreate() override { g_log.push_back("create"); }
+    void OnDestroy() override { g_log.push_back("destroy"); }
+    void Subscribe() override { ++subscribed; }
+    void Unsubscribe() override { --subscribed; }
+    int subscribed = 0;
+};
+
+class Spark : public Node, public IPoolable {
+public:
+    std::string_view TypeName() const override { return "Test.Spark"; }
+};
+
+class Plain : public Node {
+public:
+    std::string_view TypeName() const override { return "Test.Plain"; }
+    void OnCreate() override { g_log.push_back("plain.create"); }
+    void OnDestroy() override { g_log.push_back("plain.destroy"); }
+};
+
+// A throwaway resource root with a few templates.
+class FrameworkFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_log.clear();
+        root = fs::temp_directory_path() / ("leapline-fw-" + std::to_string(::getpid()));
+        fs::create_directories(root / "Templates" / "Misc");
+        Write("Templates/crate.yaml", "name: crate\ncomponents:\n  - class: Test.Crate\n");
+        Write("Templates/spark.yaml", "name: spark\ncomponents:\n  - class: Test.Spark\n");
+        Write("Templates/Misc/plain.yaml",
+              "name: plain\ncomponents:\n  - class: Test.Plain\n  - class: Vantor.Framework.Text\n    parameter: 'Level {0} of {1}'\n");
+        NodeTypes::Register<Crate>("Test.Crate");
+        NodeTypes::Register<Spark>("Test.Spark");
+        NodeTypes::Register<Plain>("Test.Plain");
+        NodeTypes::Register<Text>("Vantor.Framework.Text");
+        engine::Resources::SetRoots({root});
+        engine::Templates::Clear();
+        engine::Preferences::SetDataFolder(root / "data");
+        engine::TweenManager::Instance().Clear();
+        world.AddModule(engine::TweenManager::Instance());
+    }
+    void TearDown() override {
+        PoolsManager::Clear();
+        engine::Templates::Clear();
+        engine::Resources::ResetToDefaults();
+        engine::TweenManager::Instance().Clear();
+        fs::remove_all(root);
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories((root / rel).parent_path());
+        std::ofstream(root / rel) << text;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Frame(1.0f / 60.0f);
+    }
+    fs::path root;
+    engine::World world;
+};
+
+void ExpectPoolInvariant(const Pool& p) {
+    for (int i = 0; i < p.capacity(); ++i) {
+        EXPECT_EQ(p.Element(i)->GetPoolIndex(), i);
+        EXPECT_EQ(p.Element(i)->isCreated(), i <= p.index()) << "element " << i;
+    }
+    EXPECT_EQ(p.count(), p.index() + 1);
+    EXPECT_EQ(static_cast<int>(p.GetActiveElements().size()), p.count());
+}
+
+TEST_F(FrameworkFixture, PoolsHandOutAndTakeBackKeepingInUseCopiesFirst) {
+    PoolsManager::Initialise();
+    Pool& pool = PoolsManager::GetPool<Crate>();
+    EXPECT_EQ(pool.capacity(), 2) << "start copies are made up front";
+    Crate* a = PoolsManager::CreateElement<Crate>();
+    Crate* b = PoolsManager::CreateElement<Crate>();
+    Crate* c = PoolsManager::CreateElement<Crate>([](Crate& x) { x.SetPosition(Vector3(1, 2, 3)); });
+    EXPECT_EQ(pool.capacity(), 3) << "a dry pool grows by one";
+    EXPECT_EQ(c->GetPosition(), Vector3(1, 2, 3));
+    EXPECT_EQ(a->subscribed + b->subscribed + c->subscribed, 3);
+    ExpectPoolInvariant(pool);
+
+    b->Destroy();  // from the middle: the last in-use copy fills the hole
+    EXPECT_EQ(pool.Element(1), c);
+    EXPECT_EQ(c->GetPoolIndex(), 1);
+    EXPECT_EQ(b->GetPoolIndex(), 2);
+    EXPECT_EQ(b->subscribed, 0);
+    EXPECT_FALSE(b->gameObject().activeSelf());
+    ExpectPoolInvariant(pool);
+
+    b->Destroy();  // twice: nothing more happens
+    ExpectPoolInvariant(pool);
+    pool.Clear();
+    EXPECT_EQ(pool.count(), 0);
+    EXPECT_EQ(pool.index(), -1);
+    EXPECT_TRUE(pool.GetActiveElements().empty());
+    ExpectPoolInvariant(pool);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"create", "create", "create", "destroy", "destroy", "destroy"}));
+}
+
+TEST_F(FrameworkFixture, PoolWithStartCountZeroMakesItsFirstCopyOnDemandAndReusesIt) {
+    PoolsManager::Initialise();
+    Pool& pool = PoolsManager::GetPool<Spark>();
+    EXPECT_EQ(pool.capacity(), 0);
+    Spark* s = PoolsManager::CreateElement<Spark>();
+    EXPECT_EQ(pool.capacity(), 1);
+    s->Destroy();
+    EXPECT_EQ(pool.index(), -1);
+    EXPECT_EQ(pool.count(), 0);
+    EXPECT_EQ(PoolsManager::CreateElement<Spark>(), s);
+    EXPECT_EQ(pool.capacity(), 1);
+    // Pools by base class find every poolable family member.
+    EXPECT_EQ(PoolsManager::GetPools<Node>().size(), 2u);
+}
+
+TEST_F(FrameworkFixture, UnknownNamesFailWithTheirMessages) {
+    PoolsManager::Initialise();
+    auto message = [](auto f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message([] { PoolsManager::GetPool<Plain>(); }), "Pool of type <b>Test.Plain</b> is not found.");
+    EXPECT_EQ(message([] { MaterialsManager::GetMaterialByName("Nope"); }), "Material with name <b>Nope</b> did not found");
+    EXPECT_EQ(message([] { MeshesManager::GetMeshesByName("Nope"); }), "Mesh with name <b>Nope</b> did not found");
+    EXPECT_EQ(message([] { SpritesManager::GetSpritesByName("Nope"); }), "Sprite with name <b>Nope</b> did not found");
+}
+
+TEST_F(FrameworkFixture, NodeCreateAndDestroySemantics) {
+    Plain& p = TemplatesManager::Instantiate<Plain>("Misc/plain");
+    Frames(1);  // first frame: not created yet, so it creates itself
+    EXPECT_TRUE(p.isCreated());
+    EXPECT_EQ(g_log, (std::vector<std::string>{"plain.create"}));
+    g_log.clear();
+    p.Destroy(false);
+    EXPECT_FALSE(p.gameObject().activeSelf());
+    EXPECT_TRUE(g_log.empty()) << "Destroy(false) skips OnDestroy";
+    p.Destroy(true);
+    EXPECT_TRUE(g_log.empty()) << "destroying a destroyed node does nothing";
+    p.Create(false);
+    EXPECT_TRUE(p.gameObject().activeSelf());
+    EXPECT_TRUE(g_log.empty()) << "Create(false) skips OnCreate";
+    EXPECT_EQ(p.Create(true), &p) << "already created: returns itself, no OnCreate";
+    EXPECT_TRUE(g_log.empty());
+}
+
+TEST_F(FrameworkFixture, DisableOnStartDeactivatesSilently) {
+    auto& go = world.CreateObject("quiet");
+    auto& p = go.AddComponent<Plain>();
+    p.disableOnStart = true;
+    Frames(1);
+    EXPECT_FALSE(go.activeSelf());
+    EXPECT_FALSE(p.isCreated());
+    EXPECT_TRUE(g_log.empty());
+}
+
+TEST_F(FrameworkFixture, StopTweensSparesTheButtonAnimationButForgetsIt) {
+    auto& go = world.CreateObject("button");
+    auto& n = go.AddComponent<Plain>();
+    n.Sequence({n.Scale(1.0f, 2.0f), n.Name(Tweener::buttonScaleAnimationTweenName)});
+    n.Sequence({n.Move(1.0f, Vector3(5, 0, 0))});
+    EXPECT_EQ(n.GetTweens().size(), 2u);
+    n.StopTweens(false, false);
+    EXPECT_TRUE(n.GetTweens().empty());
+    EXPECT_TRUE(engine::Tweens::IsTweening("button.animation"));
+    Frames(30);
+    EXPECT_GT(n.GetScaleX(), 1.2f) << "the button animation kept running";
+    EXPECT_EQ(n.GetPositionX(), 0.0f) << "the move was killed";
+}
+
+TEST_F(FrameworkFixture, SequencesPlayBuiltPartsInOrder) {
+    auto& go = world.CreateObject("seq");
+    auto& n = go.AddComponent<Plain>();
+    std::vector<std::string> order;
+    n.Sequence({n.Move(0.25f, Vector3(1, 0, 0)), n.Finish([&] { order.push_back("moved"); }), n.Delay(0.25f),
+                n.Finish([&] { order.push_back("waited"); })});
+    // A builder after Sequence starts a new sequence.
+    n.Sequence({n.Finish([&] { order.push_back("second"); })});
+    Frames(40);
+    EXPECT_EQ(order, (std::vector<std::string>{"second", "moved", "waited"}));
+    EXPECT_FLOAT_EQ(n.GetPositionX(), 1.0f);
+}
+
+TEST_F(FrameworkFixture, TextSetDataFillsPlaceholders) {
+    Plain& p = TemplatesManager::Instantiate<Plain>("Misc/plain");
+    auto* t = p.GetComponent<Text>();
+    ASSERT_NE(t, nullptr);
+    p.gameObject().AddComponent<engine::Text>();
+    t->SetData(std::vector<int>{7, 20});
+    EXPECT_EQ(t->GetValue(), "Level 7 of 20");
+    t->parameter = "No placeholders";
+    t->SetData(std::vector<int>{7});
+    EXPECT_EQ(t->GetValue(), "No placeholders");
+}
+
+TEST_F(FrameworkFixture, StorageBooleansAndCounters) {
+    StorageManager::SetInt("flag", 2);
+    EXPECT_FALSE(StorageManager::GetBool("flag", true)) << "only 1 is true";
+    StorageManager::SetBool("flag", true);
+    EXPECT_TRUE(StorageManager::GetBool("flag"));
+    EXPECT_TRUE(StorageManager::GetBool("absent", true));
+    StorageManager::IncreaseInt("coins", 15);
+    StorageManager::DecreaseInt("coins", 5);
+    EXPECT_EQ(StorageManager::GetInt("coins"), 10);
+    StorageManager::Save();
+    StorageManager::Clear();
+    EXPECT_FALSE(StorageManager::HasKey("coins"));
+}
+
+TEST(Times, DecorateAndTimeLeft) {
+    EXPECT_EQ(Times::Decorate(7), "07");
+    EXPECT_EQ(Times::Decorate(10), "10");
+    Times::SetNowForTests(1'000'000'000LL * 1000);
+    int now = Times::NowSeconds();
+    EXPECT_EQ(Times::HoursLeft(now + 3 * 3600 + 25 * 60 + 9), 3);
+    EXPECT_EQ(Times::MinutesLeft(now + 3 * 3600 + 25 * 60 + 9), 25);
+    EXPECT_EQ(Times::SecondsLeft(now + 3 * 3600 + 25 * 60 + 9), 9);
+    EXPECT_TRUE(Times::IsMinutesElapsedSince(now - 120, 2));
+    EXPECT_FALSE(Times::IsMinutesElapsedSince(now - 119, 2));
+    Times::SetNowForTests(0);
+}
+
+TEST(Extensions, ShuffleAlwaysMovesEachElementDown) {
+    for (int i = 0; i < 20; ++i) {
+        std::vector<int> two{1, 2};
+        Shuffle(two);
+        EXPECT_EQ(two, (std::vector<int>{2, 1})) << "two elements always swap";
+    }
+    std::vector<int> one{5};
+    Shuffle(one);
+    EXPECT_EQ(one, std::vector<int>{5});
+    std::vector<int> many{0, 1, 2, 3, 4, 5, 6, 7};
+    Shuffle(many);
+    for (int i = 0; i < 8; ++i) EXPECT_NE(many[static_cast<size_t>(i)], i) << "no element stays in place";
+}
+
+}  // namespace
