@@ -52,8 +52,10 @@ PhysicsSettings PhysicsSettings::Parse(std::string_view text, std::string_view f
         return out;
     }
     for (auto it = root.begin(); it != root.end(); ++it) {
-        std::string key = it->first.as<std::string>();
-        const YAML::Node& v = it->second;
+        // Copies: the iterator hands out temporaries.
+        YAML::Node keyNode = it->first;
+        YAML::Node v = it->second;
+        std::string key = keyNode.as<std::string>();
         if (key == "gravity") {
             if (!v.IsSequence() || v.size() != 3) {
                 warn(v, "gravity", "expected three numbers; kept (0, -9.81, 0)");
@@ -83,7 +85,7 @@ PhysicsSettings PhysicsSettings::Parse(std::string_view text, std::string_view f
                 out.matrix.SetCollides(la, lb, false);
             }
         } else {
-            warn(it->first, key, "unknown field; ignored");
+            warn(keyNode, key, "unknown field; ignored");
         }
     }
     return out;

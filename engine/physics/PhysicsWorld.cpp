@@ -296,6 +296,18 @@ struct PhysicsWorld::Impl {
         } else {
             body.setCollisionFlags(flags);
             SetMassProps(b);
+            // Fast small things (cannon balls under huge forces) sweep instead of
+            // jumping through thin walls: once a step moves a body by more than half its
+            // smallest size.
+            float r = 0;
+            if (!s.children.empty()) {
+                btVector3 mn, mx;
+                body.getCollisionShape()->getAabb(btTransform::getIdentity(), mn, mx);
+                btVector3 e = (mx - mn) * 0.5f;
+                r = std::min({e.x(), e.y(), e.z()});
+            }
+            body.setCcdMotionThreshold(r);
+            body.setCcdSweptSphereRadius(r * 0.9f);
         }
         body.setDamping(std::clamp(b.drag(), 0.0f, 1.0f), std::clamp(b.angularDrag(), 0.0f, 1.0f));
         body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);

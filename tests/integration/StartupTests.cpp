@@ -12,11 +12,16 @@ TEST(Startup, HeadlessRunRaisesTheLoadOrderThenFramesThenFinish) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto names = r.EventNames();
     ASSERT_GE(names.size(), 4u);
-    EXPECT_EQ(names[0], "ApplicationLoaded");
-    EXPECT_EQ(names[1], "ApplicationStarted");
+    // Managers may announce their loaded state first (the quality preset); then the
+    // director's two load events, before any frame.
+    auto loaded = std::find(names.begin(), names.end(), "ApplicationLoaded");
+    ASSERT_NE(loaded, names.end());
+    auto started = std::find(loaded, names.end(), "ApplicationStarted");
+    ASSERT_NE(started, names.end());
+    EXPECT_EQ(std::find(names.begin(), started, "Update"), started) << "no frame before the start";
     // Every frame raises Update and then LateUpdate, 120 times, before the finish.
     int updates = 0, lates = 0;
-    for (size_t i = 2; i + 1 < names.size(); ++i) {
+    for (size_t i = static_cast<size_t>(started - names.begin()) + 1; i + 1 < names.size(); ++i) {
         if (names[i] == "Update") {
             ++updates;
             EXPECT_EQ(lates, updates - 1) << "Update twice without LateUpdate at line " << i;

@@ -152,6 +152,19 @@ TEST_F(PhysicsTest, SimulationFollowsTheTimeScaleAndStopsAtZero) {
     EXPECT_EQ(rb.velocity(), Vector3(0.0f));
 }
 
+TEST_F(PhysicsTest, FastBallDoesNotTunnelThroughAThinWall) {
+    GameObject& wall = MakeBox("Wall", {0, 0, 0}, {4, 4, 0.1f}, "Interactable");
+    Record(wall);
+    GameObject& ball = world.CreateObject("Ball");
+    ball.transform().SetPosition({0, 0, 5});
+    ball.AddComponent<SphereCollider>().SetRadius(0.2f);
+    Rigidbody& rb = AddBody(ball, false, false);
+    rb.SetVelocity({0, 0, -150});  // 2.5 units a step: ten times the wall's thickness
+    Steps(10);
+    EXPECT_GT(ball.transform().position().z, 0.0f);
+    EXPECT_EQ(LogOf("Wall").at(0), "Wall:collision-enter:Ball");
+}
+
 TEST_F(PhysicsTest, DetectCollisionsOffLetsABodyFallThrough) {
     MakeBox("Ground", {0, -0.5f, 0}, {10, 1, 10}, "Ground");
     GameObject& ghost = MakeBox("Ghost", {0, 1, 0}, {1, 1, 1});

@@ -1,0 +1,10 @@
+#include "engine/render/RenderQuality.hpp"
+
+namespace engine {
+
+RenderQuality& RenderQuality::Current() {
+    static RenderQuality q;
+    return q;
+}
+
+}  // namespace engine
