@@ -1,6 +1,31 @@
 #include "game/Startup.hpp"
 
+#include "engine/anim/Animator.hpp"
+#include "engine/audio/AudioListener.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/io/ComponentRegistry.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/CapsuleCollider.hpp"
+#include "engine/physics/MeshCollider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/SkinnedMeshRenderer.hpp"
+#include "engine/render/TrailRenderer.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RawImage.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/SkeletonGraphic.hpp"
+#include "engine/ui/Text.hpp"
 #include "framework/entities/AudioNode.hpp"
+#include "framework/entities/SkeletonNode.hpp"
 #include "framework/entities/Button.hpp"
 #include "framework/entities/Text.hpp"
 #include "framework/events/Director.hpp"
@@ -15,8 +40,37 @@ namespace vantor::application {
 
 namespace {
 
+// The engine's components, by the names templates give them.
+void RegisterEngineComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<engine::Animator>("Animator");
+    ComponentRegistry::Register<engine::AudioListener>("AudioListener");
+    ComponentRegistry::Register<engine::AudioSource>("AudioSource");
+    ComponentRegistry::Register<engine::BoxCollider>("BoxCollider");
+    ComponentRegistry::Register<engine::CapsuleCollider>("CapsuleCollider");
+    ComponentRegistry::Register<engine::MeshCollider>("MeshCollider");
+    ComponentRegistry::Register<engine::SphereCollider>("SphereCollider");
+    ComponentRegistry::Register<engine::Rigidbody>("Rigidbody");
+    ComponentRegistry::Register<engine::Camera>("Camera");
+    ComponentRegistry::Register<engine::Light>("Light");
+    ComponentRegistry::Register<engine::LineRenderer>("LineRenderer");
+    ComponentRegistry::Register<engine::MeshFilter>("MeshFilter");
+    ComponentRegistry::Register<engine::MeshRenderer>("MeshRenderer");
+    ComponentRegistry::Register<engine::ParticleSystem>("ParticleSystem");
+    ComponentRegistry::Register<engine::SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    ComponentRegistry::Register<engine::TrailRenderer>("TrailRenderer");
+    ComponentRegistry::Register<engine::Canvas>("Canvas");
+    ComponentRegistry::Register<engine::CanvasGroup>("CanvasGroup");
+    ComponentRegistry::Register<engine::Image>("Image");
+    ComponentRegistry::Register<engine::RawImage>("RawImage");
+    ComponentRegistry::Register<engine::RectTransform>("RectTransform");
+    ComponentRegistry::Register<engine::SkeletonGraphic>("SkeletonGraphic");
+    ComponentRegistry::Register<engine::Text>("Text");
+}
+
 // Every class that templates, block data and settings assets may name.
 void RegisterTypes() {
+    RegisterEngineComponents();
     using framework::NodeTypes;
     NodeTypes::Register<framework::Node>("Vantor.Framework.Node");
     NodeTypes::Register<framework::Button>("Vantor.Framework.Button");
@@ -26,6 +80,7 @@ void RegisterTypes() {
     NodeTypes::Register<framework::Sound>("Vantor.Framework.Audio.Sound");
     NodeTypes::Register<framework::SoundSpatial>("Vantor.Framework.Audio.SoundSpatial");
     NodeTypes::Register<framework::Music>("Vantor.Framework.Audio.Music");
+    NodeTypes::Register<framework::SkeletonNode>("Vantor.Framework.SkeletonNode");
     framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
 }
 
