@@ -66,7 +66,12 @@ void BM_RenderFrame(benchmark::State& state) {
 
     GameObject& sunGo = world.CreateObject("Sun");
     sunGo.transform().SetEulerAngles({50, -35, 0});
-    sunGo.AddComponent<Light>();
+    // The argument is the shadow map size; 0 turns the sun's shadows off.
+    Light& sun = sunGo.AddComponent<Light>();
+    if (state.range(0) == 0)
+        sun.shadows = LightShadows::None;
+    else
+        RenderSettings::shadowResolution = static_cast<int>(state.range(0));
     GameObject& camGo = world.CreateObject("Camera");
     camGo.transform().SetPosition({0, 9, -12});
     camGo.transform().LookAt({0, 0, 20});
@@ -132,6 +137,6 @@ void BM_RenderFrame(benchmark::State& state) {
     RemoveOverlay(overlay);
     RenderSettings::Reset();
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame)->Arg(2048)->Arg(1024)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -47,8 +47,33 @@ void MeshBuilder::Quad(const Vector3& a, const Vector3& b, const Vector3& c, con
                        const Vector3& outward) {
     Vector3 hint = outward;
     if (glm::dot(hint, hint) == 0.0f) hint = glm::cross(b - a, c - a);
-    Triangle(a, b, c, hint, {0, 0}, {1, 0}, {1, 1});
-    Triangle(a, c, d, hint, {0, 0}, {1, 1}, {0, 1});
+    Vector3 wa = Vector3(transform_ * Vector4(a, 1.0f)), wb = Vector3(transform_ * Vector4(b, 1.0f));
+    Vector3 wc = Vector3(transform_ * Vector4(c, 1.0f)), wd = Vector3(transform_ * Vector4(d, 1.0f));
+    // One normal for the four corners (from the diagonals, fine for near-planar quads);
+    // four shared vertices instead of six halve the vertex work of boxy meshes.
+    Vector3 n = glm::cross(wc - wa, wd - wb);
+    float len = glm::length(n);
+    bool degenerate = len < 1e-12f || glm::length(glm::cross(wb - wa, wc - wa)) < 1e-12f ||
+                      glm::length(glm::cross(wc - wa, wd - wa)) < 1e-12f;
+    if (degenerate) {
+        Triangle(a, b, c, hint, {0, 0}, {1, 0}, {1, 1});
+        Triangle(a, c, d, hint, {0, 0}, {1, 1}, {0, 1});
+        return;
+    }
+    n /= len;
+    bool flip = glm::dot(glm::cross(b - a, c - a), hint) < 0.0f;
+    if (flip) n = -n;
+    auto& v = mesh_->vertices();
+    auto& idx = mesh_->indices();
+    uint32_t base = static_cast<uint32_t>(v.size());
+    v.push_back({wa, n, color_, {0, 0}});
+    v.push_back({wb, n, color_, {1, 0}});
+    v.push_back({wc, n, color_, {1, 1}});
+    v.push_back({wd, n, color_, {0, 1}});
+    if (!flip)
+        idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    else
+        idx.insert(idx.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
 }
 
 void MeshBuilder::Append(const Mesh& mesh, const Matrix4& m, const Color& tint) {

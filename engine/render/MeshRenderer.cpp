@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/render/MeshLibrary.hpp"
 
 namespace engine {
@@ -33,6 +34,8 @@ MeshRenderer& AddMeshRenderer(GameObject& go, std::shared_ptr<Mesh> mesh, std::s
         for (size_t i = 0; i < mesh->subMeshCount(); ++i) {
             const std::string& hint = mesh->subMesh(i).material;
             auto m = hint.empty() ? nullptr : Material::TryFind(hint);
+            if (!hint.empty() && !m)
+                Log::Warning("mesh '" + mesh->name() + "' names material '" + hint + "', which does not exist; drawing it white");
             mats.push_back(m ? m : std::make_shared<Material>("Lit", "Default"));
         }
     }

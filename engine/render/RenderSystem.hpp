@@ -30,7 +30,8 @@ class Material;
 
 class RenderSystem : public Module {
 public:
-    // Adds itself to the world's modules; removes itself when destroyed.
+    // Adds itself to the world's modules; removes itself when destroyed, so it must go
+    // before the world does.
     explicit RenderSystem(World& world);
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;

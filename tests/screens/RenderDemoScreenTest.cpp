@@ -83,7 +83,9 @@ void CheckLooksRight(const DemoRun& run) {
             }
         }
     EXPECT_GT(shadowed, img.width * img.height / 200) << "expected shadows under racers and props";
-    if (shadowed) EXPECT_LT(shadowSum / litSum, 0.85) << "shadowed ground should be clearly darker than lit ground";
+    if (shadowed) {
+        EXPECT_LT(shadowSum / litSum, 0.85) << "shadowed ground should be clearly darker than lit ground";
+    }
 }
 
 TEST(RenderDemoScreen, OffscreenDriverRendersTheLitCourse) {

@@ -27,7 +27,6 @@ public:
                 dup2(devnull, 1);
                 dup2(devnull, 2);
             }
-            std::string screenArg = std::string("0 ") + screen;
             std::string fd = std::to_string(fds[1]);
             if (!fixed.empty())
                 execlp("Xvfb", "Xvfb", fixed.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-displayfd",
