@@ -1,6 +1,8 @@
 #include "app/Session.hpp"
 
 #include "engine/io/Resources.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshLibrary.hpp"
 #include "engine/ui/SpriteAtlas.hpp"
 
 namespace leapline {
@@ -33,7 +35,13 @@ Session::Session(const SessionOptions& o)
     world_.AddModule(ui_);
     if (auto physics = engine::Resources::Find("Settings", "physics", ".yaml"))
         physics_.ApplySettings(engine::PhysicsSettings::Load(physics->path.string()));
-    if (platform_->hasGraphics()) render_ = std::make_unique<engine::RenderSystem>(world_);
+    // Materials and meshes are found under the same resource roots as everything else.
+    std::vector<std::string> roots;
+    for (auto& r : engine::Resources::Roots()) roots.push_back(r.string());
+    engine::Material::SetSearchRoots(roots);
+    engine::MeshLibrary::SetSearchRoots(roots);
+    // Always there: without GL it draws nothing but still steps particles and trails.
+    render_ = std::make_unique<engine::RenderSystem>(world_);
     if (auto atlas = engine::Resources::Find("Sprites", "atlas", ".json"))
         engine::SpriteAtlas::SetDefault(engine::SpriteAtlas::Load(atlas->path.parent_path().string()));
 }

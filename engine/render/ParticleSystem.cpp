@@ -1,5 +1,7 @@
 #include "engine/render/ParticleSystem.hpp"
 
+#include "engine/render/RenderQuality.hpp"
+
 #include <cmath>
 
 #include "engine/core/GameObject.hpp"
@@ -195,8 +197,10 @@ void ParticleSystem::Step(float dt) {
     time_ += dt;
     int toEmit = 0;
     if (emission.enabled) {
-        emitAccumulator_ += emission.rateOverTime * emission.rateOverTimeMultiplier * dt;
-        distanceAccumulator_ += emission.rateOverDistance * emission.rateOverDistanceMultiplier * moved;
+        // Lower quality presets thin the continuous emission; bursts keep their shape.
+        float density = std::clamp(RenderQuality::Current().particleDensity, 0.0f, 1.0f);
+        emitAccumulator_ += emission.rateOverTime * emission.rateOverTimeMultiplier * dt * density;
+        distanceAccumulator_ += emission.rateOverDistance * emission.rateOverDistanceMultiplier * moved * density;
         int n = static_cast<int>(emitAccumulator_);
         emitAccumulator_ -= float(n);
         int d = static_cast<int>(distanceAccumulator_);

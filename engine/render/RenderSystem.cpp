@@ -1,4 +1,5 @@
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/RenderQuality.hpp"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -738,9 +739,11 @@ struct RenderSystem::Impl {
     void RenderShadows(const Camera& cam) {
         shadowOn = false;
         Light* sun = Light::Sun();
+        const RenderQuality& quality = RenderQuality::Current();
+        if (!quality.shadows) return;
         if (!sun || !InWorld(*sun) || sun->shadows == LightShadows::None || sun->intensity <= 0) return;
         float radius = std::max(RenderSettings::shadowDistance * 0.5f, 1.0f);
-        int size = std::clamp(RenderSettings::shadowResolution, 256, 4096);
+        int size = std::clamp(std::min(RenderSettings::shadowResolution, quality.shadowResolution), 256, 4096);
         EnsureShadowMap(size);
         Quaternion lr = sun->transform().rotation();
         Matrix4 rot = glm::mat4_cast(lr);
@@ -843,7 +846,7 @@ struct RenderSystem::Impl {
         }
         if (screenShadows) RenderShadows(cam);
         int w = DrawableWidth(), h = DrawableHeight();
-        if (post && postTarget) {
+        if (postTarget) {
             postTarget->Bind();
             w = postTarget->width();
             h = postTarget->height();
@@ -954,9 +957,16 @@ void RenderSystem::OnRender() {
 
     int w = DrawableWidth(), h = DrawableHeight();
     bool anyScreen = std::any_of(m.cameras.begin(), m.cameras.end(), [](Camera* c) { return !c->targetTexture(); });
-    if (m.post && anyScreen) {
-        if (!m.postTarget || m.postTarget->width() != w || m.postTarget->height() != h)
-            m.postTarget = std::make_unique<RenderTexture>(std::max(w, 1), std::max(h, 1), 24, "post-effect source");
+    // The scene goes through an off-screen target when the post effect runs or when the
+    // quality preset draws the 3D scene at a lower resolution (the UI stays sharp).
+    const RenderQuality& quality = RenderQuality::Current();
+    bool usePost = m.post && quality.postEffect;
+    float scale = std::clamp(quality.resolutionScale, 0.25f, 1.0f);
+    bool scaled = scale < 0.999f;
+    int tw = std::max(1, static_cast<int>(float(w) * scale)), th = std::max(1, static_cast<int>(float(h) * scale));
+    if ((usePost || scaled) && anyScreen) {
+        if (!m.postTarget || m.postTarget->width() != tw || m.postTarget->height() != th)
+            m.postTarget = std::make_unique<RenderTexture>(tw, th, 24, "scene target");
     } else {
         m.postTarget.reset();
     }
@@ -979,7 +989,18 @@ void RenderSystem::OnRender() {
         m.RenderOne(*c, screen && !shadowsDone);
         if (screen) shadowsDone = true;
     }
-    if (m.postTarget) m.DrawPost();
+    if (m.postTarget) {
+        if (usePost) {
+            m.DrawPost();
+        } else {
+            // Scaled scene, no effect: stretch it onto the screen.
+            m.postTarget->Bind();
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, tw, th, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            m.stats.drawCalls += 1;
+        }
+    }
     m.DrawOverlayPass();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -10,6 +10,7 @@
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
+#include "engine/render/RenderQuality.hpp"
 #include "engine/render/RenderDemo.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -134,3 +135,42 @@ TEST(RenderDemoScreen, GlesContextCompilesAndDrawsTheSameShaders) {
 }
 
 }  // namespace
+
+// The quality presets change what is drawn: the lowest draws no shadows and a smaller
+// scene buffer (softer edges), the best matches the full renderer.
+TEST(RenderDemoScreen, QualityPresetsChangeTheFrame) {
+    engine::WindowOptions wo;
+    wo.offscreen = true;
+    wo.vsync = false;
+    std::unique_ptr<engine::Platform> platform;
+    try {
+        platform = engine::CreateSdlPlatform(wo);
+    } catch (const engine::PlatformError& e) {
+        GTEST_SKIP() << "no offscreen GL here: " << e.what();
+    }
+    engine::RenderQuality saved = engine::RenderQuality::Current();
+    engine::RenderQuality low;
+    low.resolutionScale = 0.5f;
+    low.shadows = false;
+    low.particleDensity = 0.25f;
+    low.postEffect = false;
+    engine::RenderQuality::Current() = low;
+    DemoRun lowRun = RenderDemo(*platform, Artefact("render_demo_low_quality.png"));
+    engine::RenderQuality::Current() = saved;
+    DemoRun highRun = RenderDemo(*platform, Artefact("render_demo_high_quality.png"));
+
+    // No shadow map: turning the sun's shadows off changes nothing.
+    int changed = 0;
+    for (int y = 0; y < lowRun.shot.height; ++y)
+        for (int x = 0; x < lowRun.shot.width; ++x)
+            if (std::abs(lowRun.shot.At(x, y).luma() - lowRun.unshadowed.At(x, y).luma()) > 0.04f) ++changed;
+    EXPECT_LT(changed, lowRun.shot.width * lowRun.shot.height / 1000);
+    // Half resolution: neighbouring pixels are more alike (edges are softer).
+    auto edges = [](const Image& img) {
+        double sum = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 1; x < img.width; ++x) sum += std::abs(img.At(x, y).luma() - img.At(x - 1, y).luma());
+        return sum;
+    };
+    EXPECT_LT(edges(lowRun.shot), edges(highRun.shot) * 0.9);
+}
