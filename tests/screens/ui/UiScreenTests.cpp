@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "DemoHud.hpp"
+#include "engine/render/RenderDemo.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Platform.hpp"
@@ -140,7 +141,7 @@ struct HudWindow {
     std::shared_ptr<SpriteAtlas> atlas;
     uiscreen::DemoHud hud;
 
-    explicit HudWindow(bool offscreen, int width = kWidth, int height = kHeight) {
+    explicit HudWindow(bool offscreen, int width = kWidth, int height = kHeight, bool withCourse = false) {
         Input::Reset();
         WindowOptions options;
         options.width = width;
@@ -153,10 +154,15 @@ struct HudWindow {
         render = std::make_unique<RenderSystem>(*world);
         ui = std::make_unique<UiModule>();
         world->AddModule(*ui);
-        auto& cam = world->CreateObject("Camera");
-        cam.transform().SetLocalPosition({0, 4, -10});
-        auto& camera = cam.AddComponent<Camera>();
-        camera.backgroundColor = Color(0.45f, 0.78f, 0.98f, 1);
+        if (withCourse) {
+            // The lit demo course under the HUD: the whole frame a player sees.
+            BuildRenderDemo(*world, {LEAPLINE_TEST_ASSETS_DIR, nullptr});
+        } else {
+            auto& cam = world->CreateObject("Camera");
+            cam.transform().SetLocalPosition({0, 4, -10});
+            auto& camera = cam.AddComponent<Camera>();
+            camera.backgroundColor = Color(0.45f, 0.78f, 0.98f, 1);
+        }
         atlas = LoadAtlas();
         hud = uiscreen::BuildDemoHud(atlas.get());
         ui->Layout();
@@ -175,7 +181,7 @@ std::string Artifact(const std::string& name) {
     return std::string(LEAPLINE_TEST_OUTPUT_DIR) + "/" + name;
 }
 
-void CheckHud(HudWindow& w, const std::string& png) {
+void CheckHud(HudWindow& w, const std::string& png, bool skyInTheMiddle = true) {
     Pixels px;
     Runner runner(*w.world, *w.platform);
     runner.afterRender = [&](int64_t frame) {
@@ -205,9 +211,16 @@ void CheckHud(HudWindow& w, const std::string& png) {
     EXPECT_GT(std::abs(int(filled[0]) - int(empty[0])) + std::abs(int(filled[1]) - int(empty[1])) +
                   std::abs(int(filled[2]) - int(empty[2])),
               120);
-    // The sky shows where no UI is.
-    const uint8_t* sky = px.At(kWidth / 2, kHeight / 2 + 60);
-    EXPECT_GT(sky[2], 200);
+    if (skyInTheMiddle) {
+        // The sky shows where no UI is.
+        const uint8_t* sky = px.At(kWidth / 2, kHeight / 2 + 60);
+        EXPECT_GT(sky[2], 200);
+    } else {
+        // The course shows through: warm track colours below the banner.
+        int warm = px.Count(Rect{kWidth * 0.3f, kHeight * 0.15f, kWidth * 0.4f, kHeight * 0.2f},
+                            [](const uint8_t* p) { return p[0] > 150 && p[0] > p[1] + 25 && p[1] > p[2] + 20; });
+        EXPECT_GT(warm, 2000) << "no track under the HUD";
+    }
 }
 
 }  // namespace
@@ -234,6 +247,20 @@ TEST_F(UiScreen, HudDrawsUnderXvfb) {
 TEST_F(UiScreen, HudDrawsOffscreen) {
     HudWindow w(true);
     CheckHud(w, Artifact("ui-hud-offscreen.png"));
+}
+
+// The finished frame: the lit course, fog, particles, a trail and shadows with the HUD
+// over it, through the offscreen driver and in a window under Xvfb.
+TEST_F(UiScreen, HudOverTheLitCourseOffscreen) {
+    HudWindow w(true, kWidth, kHeight, /*withCourse=*/true);
+    CheckHud(w, Artifact("demo-course-and-hud-offscreen.png"), /*skyInTheMiddle=*/false);
+}
+
+TEST_F(UiScreen, HudOverTheLitCourseUnderXvfb) {
+    RequireXvfb();
+    if (IsSkipped()) return;
+    HudWindow w(false, kWidth, kHeight, /*withCourse=*/true);
+    CheckHud(w, Artifact("demo-course-and-hud-xvfb.png"), /*skyInTheMiddle=*/false);
 }
 
 TEST_F(UiScreen, WideWindowKeepsThePortraitLayoutWhole) {
