@@ -75,6 +75,8 @@ private:
 // presented) as a PNG. False, with a warning, without GL or when the file cannot be
 // written.
 bool SaveScreenshot(const std::string& path);
+// PNG bytes of RGBA rows (top row first).
+std::vector<uint8_t> EncodePng(const std::vector<uint8_t>& rgba, int width, int height);
 // The screen's pixels as RGBA rows, top row first; empty without GL.
 std::vector<uint8_t> ReadScreenPixels(int& width, int& height);
 
