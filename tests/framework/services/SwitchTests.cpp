@@ -74,3 +74,35 @@ TEST_F(SwitchTest, VibrationGoesThroughOnlyWhenEnabled) {
 }
 
 }  // namespace
+
+#include "framework/managers/Serialization.hpp"
+
+namespace {
+struct Sample : engine::Fields {
+    int lives = 3;
+    float speed = 0.5f;
+    std::string name = "racer";
+    void VisitFields(engine::FieldVisitor& v) override {
+        v.Field("lives", lives);
+        v.Field("speed", speed);
+        v.Field("name", name);
+    }
+};
+
+TEST(Serialization, YamlAndJsonRoundTripRecords) {
+    Sample s;
+    s.lives = 7;
+    s.speed = 0.1f;
+    s.name = "Quinn";
+    auto fromYaml = Yaml::Deserialize<Sample>(Yaml::Serialize(s));
+    auto fromJson = Json::Deserialize<Sample>(Json::Serialize(s));
+    for (const Sample* r : {&fromYaml, &fromJson}) {
+        EXPECT_EQ(r->lives, 7);
+        EXPECT_EQ(r->speed, 0.1f);
+        EXPECT_EQ(r->name, "Quinn");
+    }
+    auto partial = Json::Deserialize<Sample>(R"({"lives": 1})");
+    EXPECT_EQ(partial.lives, 1);
+    EXPECT_EQ(partial.name, "racer") << "absent keys keep their defaults";
+}
+}  // namespace
