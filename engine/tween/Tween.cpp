@@ -503,8 +503,10 @@ void TweenManager::Release(TweenNode* n) {
     n->setVector = nullptr;
     n->getColor = nullptr;
     n->setColor = nullptr;
-    if (updating_) pendingRelease_.push_back(n);
-    else free_.push_back(n);
+    // Reused only after the next compaction of roots_: a node killed outside the walk
+    // is still listed there, and handing it out at once would list it twice (and step
+    // it twice a frame).
+    pendingRelease_.push_back(n);
 }
 
 void TweenManager::AddRoot(TweenNode* n) { roots_.push_back(n); }

@@ -308,3 +308,18 @@ TEST_F(TweenTest, ShakeEndsWhereItStarted) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(TweenTest, ATweenKilledBetweenFramesIsNotReusedWhileStillListed) {
+    float a = 0, b = 0;
+    Tween first = Tweens::Value(0, 1, 1, [&](float v) { a = v; });
+    Step(0.25f);
+    first.Kill();
+    // Made before the next update: must not take the killed tween's slot while that
+    // slot is still in the running list, or it would step twice a frame.
+    Tween second = Tweens::Value(0, 1, 1, [&](float v) { b = v; });
+    Step(0.25f);
+    EXPECT_NEAR(b, 0.25f, 1e-5);
+    EXPECT_NEAR(a, 0.25f, 1e-5);
+}
+}  // namespace
