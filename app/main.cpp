@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "app/CommandLine.hpp"
-#include "app/DemoScene.hpp"
 #include "app/Session.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
@@ -60,7 +59,6 @@ int main(int argc, char** argv) {
         World& world = session.world();
 
         vantor::application::Startup::Run(world);
-        leapline::DemoScene demo(world);
 
         Runner runner(world, session.platform());
         RunOptions ro;

@@ -11,6 +11,9 @@ class Node;
 
 namespace vantor::application {
 
+// The registry macro names the event class unqualified.
+using framework::Event;
+
 namespace entities {
 class Character;
 }
@@ -36,6 +39,7 @@ struct Events : framework::Events {
     LEAPLINE_EVENT(GameState);
     LEAPLINE_EVENT(PreFinishState);
     LEAPLINE_EVENT(FinishState);
+    LEAPLINE_EVENT(StoreState);
     LEAPLINE_EVENT(StateChanged);
 
     // Input and control lock.

@@ -31,9 +31,15 @@
 #include "framework/events/Director.hpp"
 #include "framework/managers/NodeTypes.hpp"
 #include "framework/managers/PerformanceManager.hpp"
+#include "framework/managers/CanvasManager.hpp"
 #include "framework/managers/PoolsManager.hpp"
+#include "framework/managers/ScenesManager.hpp"
 #include "framework/managers/SettingsManager.hpp"
 #include "framework/managers/TweensManager.hpp"
+#include "framework/services/Switches.hpp"
+#include "game/managers/InputManager.hpp"
+#include "game/managers/SceneManager.hpp"
+#include "game/managers/StatesManager.hpp"
 #include "game/settings/Application.hpp"
 
 namespace vantor::application {
@@ -89,9 +95,20 @@ void InitialiseFrameworkManagers(engine::World& world) {
     framework::PerformanceManager::Initialise();
     framework::TweensManager::Initialise(world);
     framework::PoolsManager::Initialise();
+    framework::services::Sound::Initialise();
+    framework::services::Music::Initialise();
+    framework::services::Vibration::Initialise();
+    framework::services::AudioManager::Initialise();
+    // Before every game manager: the game's scene set-up needs the canvas.
+    framework::ScenesManager::Initialise();
+    framework::CanvasManager::Initialise();
 }
 
-void InitialiseGameManagers(engine::World&) {}
+void InitialiseGameManagers(engine::World&) {
+    managers::SceneManager::Initialise();
+    managers::StatesManager::Initialise();
+    managers::InputManager::Initialise();
+}
 
 }  // namespace
 

@@ -96,7 +96,8 @@ public:
     double Now() const override {
         return double(SDL_GetPerformanceCounter() - start_) / double(SDL_GetPerformanceFrequency());
     }
-    bool headless() const override { return false; }
+    // Offscreen rendering is a headless run that draws: fixed frames, no display.
+    bool headless() const override { return options_.offscreen; }
     bool hasGraphics() const override { return context_ != nullptr; }
     bool glesContext() const override { return es_; }
     int width() const override { return w_; }

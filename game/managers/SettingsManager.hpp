@@ -1,0 +1,16 @@
+#pragma once
+// Typed access to the game's settings assets, found by the framework's settings
+// registry. The sound, music and store records join here with the code that reads them.
+#include "framework/managers/SettingsManager.hpp"
+#include "game/settings/Application.hpp"
+
+namespace vantor::application::managers {
+
+class SettingsManager {
+public:
+    static settings::Application& application() {
+        return framework::SettingsManager::GetSettings<settings::Application>();
+    }
+};
+
+}  // namespace vantor::application::managers
