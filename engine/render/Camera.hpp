@@ -24,6 +24,7 @@ enum class CameraClearFlags : uint8_t { SolidColor, Depth, Nothing };
 
 class Camera : public Component {
 public:
+    void VisitFields(FieldVisitor& v) override;
     ~Camera() override;
     std::string_view TypeName() const override { return "Camera"; }
 

@@ -12,6 +12,7 @@ enum class LightShadows : uint8_t { None, Soft };
 
 class Light : public Component {
 public:
+    void VisitFields(FieldVisitor& v) override;
     ~Light() override;
     std::string_view TypeName() const override { return "Light"; }
 

@@ -9,6 +9,7 @@ namespace engine {
 
 class LineRenderer : public Renderer {
 public:
+    void VisitFields(FieldVisitor& v) override;
     LineRenderer() { shadowCastingMode = ShadowCastingMode::Off; }
     std::string_view TypeName() const override { return "LineRenderer"; }
     Kind kind() const override { return Kind::Line; }

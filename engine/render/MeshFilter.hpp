@@ -9,6 +9,7 @@ namespace engine {
 
 class MeshFilter : public Component {
 public:
+    void VisitFields(FieldVisitor& v) override;
     MeshFilter() = default;
     explicit MeshFilter(std::shared_ptr<Mesh> mesh) : mesh_(std::move(mesh)) {}
     std::string_view TypeName() const override { return "MeshFilter"; }

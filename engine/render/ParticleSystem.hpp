@@ -58,6 +58,7 @@ enum class ParticleRenderMode : uint8_t { Billboard, Mesh };
 
 class ParticleSystem : public Renderer {
 public:
+    void VisitFields(FieldVisitor& v) override;
     struct Main {
         float duration = 5;
         bool looping = true;

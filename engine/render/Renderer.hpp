@@ -17,6 +17,7 @@ enum class ShadowCastingMode : uint8_t { Off, On, TwoSided, ShadowsOnly };
 
 class Renderer : public Component {
 public:
+    void VisitFields(FieldVisitor& v) override;
     ~Renderer() override;
     std::string_view TypeName() const override { return "Renderer"; }
 

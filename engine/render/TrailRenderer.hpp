@@ -10,6 +10,7 @@ namespace engine {
 
 class TrailRenderer : public Renderer {
 public:
+    void VisitFields(FieldVisitor& v) override;
     TrailRenderer();
     std::string_view TypeName() const override { return "TrailRenderer"; }
     Kind kind() const override { return Kind::Trail; }
