@@ -25,7 +25,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out
     app.add_option("--at", out.screenshotAt, "frame of --screenshot (default: the last frame)")
         ->check(CLI::NonNegativeNumber)
         ->needs(shot);
+    app.add_flag("--autoplay", out.autoplay, "a built-in player presses before gaps and walls and lets go near the perfect window");
     app.add_flag("--bench", out.bench, "print frames per second of game logic and heap allocations per frame");
+    app.add_option("--level", out.level, "start at level N, as if the stored level counter said so")
+        ->check(CLI::Range(1, 1000000));
 
     try {
         app.parse(argc, argv);

@@ -20,6 +20,10 @@ struct CommandLine {
     int windowHeight = 960;
     bool fullscreen = false;
     bool bench = false;
+    // A built-in player presses and releases (through the same input path as a finger).
+    bool autoplay = false;
+    // Start at this level, as if the stored level counter said so (0: as stored).
+    int level = 0;
     std::string trace;
     std::string screenshot;
     int64_t screenshotAt = -1;

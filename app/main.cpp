@@ -17,6 +17,8 @@
 #include "engine/render/RenderSystem.hpp"
 #include "framework/events/EventTrace.hpp"
 #include "game/Startup.hpp"
+#include "game/entities/characters/AutoPlayer.hpp"
+#include "game/managers/CounterManager.hpp"
 
 namespace leapline {
 uint64_t AllocationCount();
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
         leapline::Session session(so);
         World& world = session.world();
 
+        vantor::application::entities::AutoPlayer::enabled = cl.autoplay;
+        if (cl.level > 0) vantor::application::managers::CounterManager::OverrideStoredLevel(cl.level);
         vantor::application::Startup::Run(world);
 
         Runner runner(world, session.platform());

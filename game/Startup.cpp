@@ -37,7 +37,21 @@
 #include "framework/managers/SettingsManager.hpp"
 #include "framework/managers/TweensManager.hpp"
 #include "framework/services/Switches.hpp"
+#include "game/generation/WorldTypes.hpp"
+#include "game/generation/obstacles/HazardTypes.hpp"
+#include "game/managers/ColorSchemeManager.hpp"
+#include "game/managers/CounterManager.hpp"
+#include "game/managers/DataManager.hpp"
+#include "game/managers/DifficultyManager.hpp"
+#include "game/managers/ElementsManager.hpp"
+#include "game/managers/GenerationManager.hpp"
 #include "game/managers/InputManager.hpp"
+#include "game/managers/LevelsManager.hpp"
+#include "game/managers/LocationsManager.hpp"
+#include "game/managers/ShaderManager.hpp"
+#include "game/managers/TimeManager.hpp"
+#include "game/managers/RacerSetup.hpp"
+#include "game/managers/StandingsSetup.hpp"
 #include "game/managers/SceneManager.hpp"
 #include "game/managers/StatesManager.hpp"
 #include "game/settings/Application.hpp"
@@ -88,6 +102,10 @@ void RegisterTypes() {
     NodeTypes::Register<framework::Music>("Vantor.Framework.Audio.Music");
     NodeTypes::Register<framework::SkeletonNode>("Vantor.Framework.SkeletonNode");
     framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
+    generation::RegisterWorldTypes();
+    generation::RegisterHazardTypes();
+    managers::RacerSetup::RegisterTypes();
+    managers::StandingsSetup::RegisterTypes();
 }
 
 void InitialiseFrameworkManagers(engine::World& world) {
@@ -108,6 +126,21 @@ void InitialiseGameManagers(engine::World&) {
     managers::SceneManager::Initialise();
     managers::StatesManager::Initialise();
     managers::InputManager::Initialise();
+    // The level and its world. Reset-cycle order matters: the counters, the level's
+    // data, the elements' return and the level number run first on PreReset, and
+    // generation builds the course before the racers are made.
+    managers::CounterManager::Initialise();
+    managers::DataManager::Initialise();
+    managers::ElementsManager::Initialise();
+    managers::LevelsManager::Initialise();
+    managers::LocationsManager::Initialise();
+    managers::ColorSchemeManager::Initialise();
+    managers::ShaderManager::Initialise();
+    managers::GenerationManager::Initialise();
+    managers::DifficultyManager::Initialise();
+    managers::TimeManager::Initialise();
+    managers::RacerSetup::Initialise();
+    managers::StandingsSetup::Initialise();
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "framework/managers/NodeTypes.hpp"
 
+#include <deque>
 #include <stdexcept>
 
 namespace vantor::framework {
 namespace {
-std::vector<NodeType>& Types() {
-    static std::vector<NodeType> t;
+// A deque: pools keep pointers to their type, and managers may still register classes
+// after the pools are built, so entries must never move.
+std::deque<NodeType>& Types() {
+    static std::deque<NodeType> t;
     return t;
 }
 }  // namespace
@@ -31,7 +34,7 @@ const NodeType* NodeTypes::Find(std::string_view name) {
     return nullptr;
 }
 
-const std::vector<NodeType>& NodeTypes::All() { return Types(); }
+const std::deque<NodeType>& NodeTypes::All() { return Types(); }
 
 const NodeType* NodeTypes::OfTemplate(const engine::Template& t) {
     for (auto& c : t.root().components)

@@ -2,6 +2,7 @@
 // Node classes by their full registered name ("Vantor.Application.Generation.SawBig").
 // Registering a class makes templates able to name it and tells the pools whether it
 // is poolable and how many copies to make up front.
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,7 +42,7 @@ public:
     static void Add(NodeType type);
     static const NodeType* Find(std::type_index type);
     static const NodeType* Find(std::string_view name);
-    static const std::vector<NodeType>& All();
+    static const std::deque<NodeType>& All();
     // The node class of a template: the first registered node class on its root.
     static const NodeType* OfTemplate(const engine::Template& t);
 };

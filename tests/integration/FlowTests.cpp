@@ -70,7 +70,11 @@ TEST(GameFlow, BootsThroughPreloadIntoTheMenuAndTheFirstTouchStartsTheRace) {
     int64_t touchFrame = FrameAt(r, down);
     EXPECT_NEAR(double(touchFrame), 150.0, 1.0);
     EXPECT_EQ(Find(r, "GameState"), down + 1);
-    EXPECT_EQ(r.trace[size_t(down) + 2]["event"], "StateChanged");
+    // The state's own subscribers (the level starting) may speak first; the change
+    // completes in the same frame.
+    int changed = Find(r, "StateChanged", size_t(down));
+    ASSERT_GT(changed, down + 1);
+    EXPECT_EQ(FrameAt(r, changed), touchFrame);
     EXPECT_GE(Find(r, "ScreenStartHidding", size_t(down), "Menu"), 0);
     EXPECT_GE(Find(r, "PointerUp", size_t(down)), 0);
 

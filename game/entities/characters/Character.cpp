@@ -1,0 +1,403 @@
+#include "game/entities/characters/Character.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Layers.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/TrailRenderer.hpp"
+#include "framework/managers/SettingsManager.hpp"
+#include "game/Events.hpp"
+#include "game/entities/characters/CharacterStates.hpp"
+#include "game/entities/characters/RaceContext.hpp"
+#include "game/entities/characters/RacerFigure.hpp"
+#include "game/entities/pole/Stick.hpp"
+#include "game/entities/pole/StickSpawner.hpp"
+#include "game/generation/pickups/Boards.hpp"
+#include "game/generation/Gap.hpp"
+#include "game/generation/obstacles/LaserBase.hpp"
+#include "game/generation/obstacles/Obstacle.hpp"
+#include "game/generation/SpeedReducingWall.hpp"
+#include "game/generation/StickSpawnTrigger.hpp"
+#include "game/generation/obstacles/LaserBase.hpp"
+#include "game/generation/pickups/Boards.hpp"
+#include "game/generation/TurnZone.hpp"
+#include "game/settings/Application.hpp"
+
+namespace vantor::application::entities {
+
+using engine::Vector3;
+namespace math = engine::math;
+
+const int Character::Params::RunSpeeMlt = engine::Animator::StringToHash("RunSpeeMlt");
+const int Character::Params::RunType = engine::Animator::StringToHash("RunType");
+const int Character::Params::FlipSpeedMlt = engine::Animator::StringToHash("FlipSpeedMlt");
+const int Character::Params::FlipEnd = engine::Animator::StringToHash("FlipEnd");
+const int Character::Params::IsJump = engine::Animator::StringToHash("IsJump");
+const int Character::Params::isPunchedInAir = engine::Animator::StringToHash("isPunchedInAir");
+const int Character::Params::IsSlide = engine::Animator::StringToHash("IsSlide");
+const int Character::Params::startVault = engine::Animator::StringToHash("startVault");
+const int Character::Params::AutoFall = engine::Animator::StringToHash("AutoFall");
+const int Character::Params::IsFinished = engine::Animator::StringToHash("IsFinished");
+const int Character::Params::Flip = engine::Animator::StringToHash("Flip");
+const int Character::Params::Fly = engine::Animator::StringToHash("Fly");
+
+namespace {
+float Sign3(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+
+template <typename T>
+T* InParents(const engine::Collider& c) {
+    return c.gameObject().GetComponentInParent<T>();
+}
+}  // namespace
+
+const settings::Application& Character::settings() {
+    return framework::SettingsManager::GetSettings<settings::Application>();
+}
+
+Character::Character() {
+    WriteStates<Idle, Run, Vault, Fall, Slide, Dead, Finished>();
+}
+
+void Character::VisitFields(engine::FieldVisitor& v) {
+    StateMachine::VisitFields(v);
+    v.Field("autoStickSpawn", autoStickSpawn);
+}
+
+void Character::AwakeEntity() {
+    StateMachine::AwakeEntity();
+    if (!animator) animator = gameObject().GetComponentInChildren<engine::Animator>(true);
+    if (!rigidbody) rigidbody = gameObject().GetComponentInChildren<engine::Rigidbody>(true);
+    if (!collider) collider = gameObject().GetComponentInChildren<engine::Collider>(true);
+    if (renderers.empty()) renderers = gameObject().GetComponentsInChildren<engine::Renderer>(true);
+    // Trails are renderers too, but they are switched on their own.
+    renderers.erase(std::remove_if(renderers.begin(), renderers.end(),
+                                   [](engine::Renderer* r) { return dynamic_cast<engine::TrailRenderer*>(r); }),
+                    renderers.end());
+    if (!stickSpawner) stickSpawner = gameObject().GetComponentInChildren<StickSpawner>(true);
+}
+
+engine::PhysicsWorld* Character::physics() const { return engine::PhysicsWorld::Find(gameObject().world()); }
+
+float Character::gravity() const { return settings().characterGravity; }
+
+void Character::OnCreate() {
+    StateMachine::OnCreate();
+    StopTweens(false, false);
+    SetBodyVisible(true);
+    if (trails.empty()) trails = gameObject().GetComponentsInChildren<engine::TrailRenderer>(true);
+    if (!crown) {
+        if (engine::Transform* t = transform().Find("Crown")) crown = &t->gameObject();
+    }
+    currentSpeed = Vector3(0.0f);
+    targetSpeedZ = 0;
+    SetRotationY(0);
+    currentAngleY = 0;
+    lastTurnZone = nullptr;
+    zSpeedModification = 0;
+    isInGapTrigger = false;
+    isAutoVaultRequested = false;
+    if (stickSpawner) stickSpawner->Reset();
+    isFinished = false;
+    SetAnimBool(Params::IsFinished, false);
+    Events::CharacterCreated.Call(this);
+}
+
+void Character::OnDestroy() {
+    StateMachine::OnDestroy();
+    StopTweens(false, false);
+    if (stickSpawner) stickSpawner->Reset();
+    SetTrailsEmit(false);
+    ClearTrails();
+    Events::CharacterDestroyed.Call(this);
+}
+
+void Character::SetColor(const engine::Color& c) {
+    color = c;
+    if (auto* figure = GetComponent<RacerFigure>()) figure->SetBodyColor(c);
+}
+
+void Character::SetStartPosition(const Vector3& position) {
+    transform().SetLocalPosition(position);
+    startOffset = transform().localPosition().x;
+}
+
+void Character::SetBodyVisible(bool on) {
+    for (engine::Renderer* r : renderers) r->SetEnabled(on);
+    if (collider) collider->SetEnabled(on);
+}
+
+void Character::ShowCrown() {
+    if (crown && !dynamic_cast<Dead*>(currentState())) crown->SetActive(true);
+}
+void Character::HideCrown() {
+    if (crown) crown->SetActive(false);
+}
+void Character::SetTrailsEmit(bool on) {
+    for (auto* t : trails) t->emitting = on;
+}
+void Character::ClearTrails() {
+    for (auto* t : trails) t->Clear();
+}
+
+bool Character::haveStick() const { return stickSpawner && stickSpawner->currentStick; }
+
+// Animator access: a racer without a figure (fixtures) simply has nothing to pose.
+void Character::SetAnimFloat(int h, float v) {
+    if (animator) animator->SetFloat(h, v);
+}
+void Character::SetAnimBool(int h, bool v) {
+    if (animator) animator->SetBool(h, v);
+}
+void Character::SetAnimTrigger(int h) {
+    if (animator) animator->SetTrigger(h);
+}
+void Character::ResetAnimTrigger(int h) {
+    if (animator) animator->ResetTrigger(h);
+}
+void Character::PlayAnim(int stateHash) {
+    if (animator) animator->Play(stateHash, -1, 0.0f);
+}
+
+Vector3 Character::GetTotalSpeed() const {
+    Vector3 v(currentSpeed.x, currentSpeed.y, currentSpeed.z * GetSpeedModification());
+    float pitch = 0;
+    if (isGrounded) {
+        Vector3 n = groundHit.normal;
+        pitch = math::Angle(n, Vector3(0, 1, 0)) * Sign3(n.z);
+    }
+    return (math::Euler(pitch, currentAngleY, 0.0f) * v) * RaceContext::TimeModification();
+}
+
+void Character::UpdateRayCast(const Vector3& origin, float distance) {
+    static const engine::LayerMask ground = engine::Layers::GetMask({groundLayerName});
+    auto* p = physics();
+    isGrounded = p && p->Raycast(origin + Vector3(0, 5, 0), Vector3(0, -1, 0), groundHit, distance + 4.0f, ground);
+    if (!isGrounded) groundHit = engine::RaycastHit{};
+    if (isGrounded && dynamic_cast<Fall*>(currentState()) && transform().localPosition().y + 2.0f < groundHit.point.y) {
+        // Ground overhead (the platform edge beside a gap) does not catch a falling racer.
+        isGrounded = false;
+        currentSpeed.y = -0.1f;
+    }
+    isSliding = isGrounded && groundHit.normal.y < settings().characterMinSlopeToSlide;
+}
+
+void Character::MakeGrounded() {
+    Vector3 p = transform().position();
+    p.y = groundHit.point.y;
+    lastGroundY = p.y;
+    transform().SetPosition(p);
+}
+
+void Character::UpdateZSpeedModification() {
+    const auto& s = settings();
+    if (isFinished) {
+        zSpeedModification = math::LerpUnclamped(zSpeedModification, 0.0f, s.characterSpeedModificationNormalizingFactor);
+    } else if (zSpeedModification < 1.0f) {
+        zSpeedModification = math::Lerp(zSpeedModification, 1.0f, s.characterRunAcceleration);
+    } else {
+        zSpeedModification = math::Lerp(zSpeedModification, 1.0f, s.characterSpeedModificationNormalizingFactor);
+    }
+}
+
+void Character::UpdateMovement() {
+    float factor = currentSpeed.z < 0 ? 2.5f : (currentSpeed.z > targetSpeedZ ? 0.2f : 1.0f);
+    currentSpeed.z = math::MoveTowards(currentSpeed.z, targetSpeedZ,
+                                       factor * RaceContext::TimeModification() * settings().characterForwardAcceleration);
+    Vector3 total = GetTotalSpeed();
+    SetAnimFloat(Params::RunSpeeMlt, math::Length(total));
+    transform().SetPosition(transform().position() + total);
+    UpdateTurn();
+}
+
+void Character::ApplyGravity() {
+    currentSpeed.y = std::max(maxFallSpeed, currentSpeed.y + gravity() * RaceContext::TimeModification());
+}
+
+void Character::UpdateTurn() {
+    if (lastTurnZone && lastTurnZone->IsStartReached(*this)) {
+        float p = lastTurnZone->GetPassProgress(*this);
+        float frame = RaceContext::FrameTime();
+        if (frame > 0)
+            currentAngleY += (math::Length(GetTotalSpeed()) / frame) / lastTurnZone->GetRelativeRadius(*this) *
+                             lastTurnZone->direction();
+        Vector3 target = lastTurnZone->GetPositionOnCircle(*this) +
+                         lastTurnZone->transform().rotation() * Vector3(startOffset, 0, 0);
+        Vector3 pos = transform().position();
+        Vector3 delta = target - pos;
+        transform().SetPosition(pos + Vector3(delta.x, 0, delta.z));
+        if (p >= 1.0f) {
+            currentAngleY = lastTurnZone->transform().eulerAngles().y + lastTurnZone->endAngle;
+            lastTurnZone = nullptr;
+        }
+    }
+    SetRotationY(currentAngleY);
+}
+
+void Character::UpdateStickPosition() {
+    if (stickSpawner) stickSpawner->UpdateStickPosition();
+}
+
+void Character::DropStick() {
+    if (stickSpawner) stickSpawner->ReleaseStick();
+}
+
+void Character::TryVault() {
+    if (auto* run = dynamic_cast<Run*>(currentState())) run->TryPerformVault();
+}
+
+void Character::TryJump(bool jumpOnGround) {
+    if (!isJumpAvailable || GetTotalSpeed().z < 0) return;
+    if (!jumpOnGround) StartFlipAnimation(0.3f);
+    if (zSpeedModification > 0) zSpeedModification = 1;
+    const auto& s = settings();
+    currentSpeed = Vector3(0, s.characterDoubleJumpForceY, s.characterDoubleJumpForceZ);
+    if (dynamic_cast<Slide*>(currentState())) currentSpeed *= 0.9f;
+    if (!jumpOnGround) isJumpAvailable = false;
+    isAutoVaultRequested = false;
+    OnJumped(jumpOnGround);
+}
+
+void Character::StartFlipAnimation(float time) {
+    PlayAnim(Params::Flip);
+    ResetAnimTrigger(Params::FlipEnd);
+    StopTween("flip", false);
+    Sequence({Name("flip"), Value(time, 3.0f, 1.0f, [this](float v) { SetAnimFloat(Params::FlipSpeedMlt, v); }),
+              Finish([this] { SetAnimTrigger(Params::FlipEnd); })});
+}
+
+void Character::OnJumped(bool onGround) {
+    if (onJumpExecuted) onJumpExecuted(onGround);
+    Events::CharacterJumped.Call(this);
+}
+
+void Character::AddZSpeedModification(float value) {
+    zSpeedModification = std::clamp(zSpeedModification + value, 0.0f, settings().characterMaxSpeedModification);
+}
+void Character::MultiplyZSpeedModification(float value) {
+    zSpeedModification = std::clamp(zSpeedModification * value, 0.0f, settings().characterMaxSpeedModification);
+}
+
+void Character::Die(DeathReason reason) {
+    lastDieReason = reason;
+    SwitchState<Dead>();
+}
+
+void Character::Resurrect() { isJumpAvailable = false; }
+
+void Character::Warp(const Vector3& point) {
+    SetBodyVisible(true);
+    zSpeedModification = 0;
+    currentSpeed = Vector3(0.0f);
+    targetSpeedZ = 0;
+    transform().SetLocalPosition(point);
+    if (onWarped) onWarped();
+    ClearTrails();
+    Events::CharacterWarped.Call(this);
+    SwitchState<Fall>();
+}
+
+Vector3 Character::CalculateRespawnPoint(const Vector3& from) const {
+    static const engine::LayerMask mask = engine::Layers::GetMask({groundLayerName, interactableLayerName});
+    const Vector3 P = from;
+    const float oy = settings().characterRespawnBackwardOffset.y, oz = settings().characterRespawnBackwardOffset.z;
+    float walked = 0, needed = oz;
+    Vector3 lastGood = P, lastHit = P;
+    bool anyHit = false, anyGood = false;
+    auto* p = physics();
+    while (needed < 2.0f * oz && walked < needed) {
+        walked += 2.5f;
+        engine::RaycastHit hit;
+        bool ok = p && p->Raycast(P + Vector3(0, 500, -walked), Vector3(0, -1, 0), hit, 999.0f, mask);
+        // Scenery far below the course is no place to come back to.
+        if (ok && hit.point.y < lastGroundY - lostDepth) ok = false;
+        if (ok) {
+            anyHit = true;
+            lastHit = hit.point;
+        }
+        if (!ok || (hit.gameObject && hit.gameObject->GetComponent<generation::Obstacle>())) {
+            needed = oz + walked;
+        } else {
+            anyGood = true;
+            lastGood = hit.point;
+        }
+        if (!ok && !(needed < 2.0f * oz && walked < needed)) {
+            // The search ended on a probe that found nothing: fall back to the last good
+            // ground behind (or the last hit of any kind).
+            Vector3 at = anyGood ? lastGood : (anyHit ? lastHit : P + Vector3(0, 0, -walked));
+            return at + Vector3(0, oy, 0);
+        }
+    }
+    return lastHit + Vector3(0, oy, 0);
+}
+
+float Character::GetCollisionRelativeDirection(const engine::Collision* contact) const {
+    if (!contact || contact->contacts.empty()) return 0;
+    Vector3 d = contact->contacts.front().point - transform().localPosition();
+    if (math::Length(d) < 1e-6f) return 0;
+    return math::Normalize(d).z;
+}
+
+void Character::OnInteraction(engine::Collider* subject, bool isStick, const engine::Collision* contact) {
+    if (!subject) return;
+    static const int interactable = engine::Layers::NameToLayer(interactableLayerName);
+    if (subject->gameObject().layer() != interactable) return;
+    StateMachine::OnInteraction(subject, isStick, contact);
+    if (InParents<generation::Obstacle>(*subject)) zSpeedModification = 1;
+    if (auto* element = InParents<generation::DynamicGenerationElement>(*subject))
+        ProcessInteractionWithDynamicElement(*element, *subject, isStick);
+}
+
+void Character::ProcessInteractionWithDynamicElement(generation::DynamicGenerationElement& element,
+                                                     engine::Collider& subject, bool isStick) {
+    using namespace generation;
+    if (auto* zone = dynamic_cast<TurnZone*>(&element)) {
+        if (!isStick) ProcessInteractionWithTurnZone(*zone);
+        return;
+    }
+    if (auto* t = dynamic_cast<Trampoline*>(&element)) return ProcessInteractionWithTrampoline(*t, subject);
+    if (auto* g = dynamic_cast<Gap*>(&element)) return ProcessInteractionWithGap(*g, subject);
+    if (auto* w = dynamic_cast<SpeedReducingWall*>(&element)) return ProcessInteractionWithSpeedReducingWall(*w, subject);
+    // A pole touching a tesla or a laser falls through to the last row, which ignores poles.
+    if (auto* t = dynamic_cast<TeslaBase*>(&element); t && !isStick) return ProcessInteractionWithTesla(*t, subject);
+    if (auto* l = dynamic_cast<LaserBase*>(&element); l && !isStick) return ProcessInteractionWithLaser(*l, subject);
+    if (auto* s = dynamic_cast<StickSpawnTrigger*>(&element)) return ProcessInteractionWithStickSpawnTrigger(*s, subject);
+    if (auto* obstacle = InParents<Obstacle>(subject)) {
+        if (isStick) return;
+        if (settings().isAllObstaclesDeadly || obstacle->isDeadly) Die(DeathReason::Weapon);
+        else Events::CharacterHit.Call(this);
+    }
+}
+
+void Character::ProcessInteractionWithTurnZone(generation::TurnZone& zone) { lastTurnZone = &zone; }
+void Character::ProcessInteractionWithStickSpawnTrigger(generation::StickSpawnTrigger& trigger, engine::Collider&) {
+    trigger.Collect();
+    if (stickSpawner) stickSpawner->SpawnStick(true);
+}
+void Character::ProcessInteractionWithTrampoline(generation::Trampoline&, engine::Collider&) { StartFlipAnimation(0.3f); }
+void Character::ProcessInteractionWithGap(generation::Gap&, engine::Collider&) { isInGapTrigger = true; }
+void Character::ProcessInteractionWithSpeedReducingWall(generation::SpeedReducingWall& wall, engine::Collider&) {
+    MultiplyZSpeedModification(wall.GetZSpeedReductionFactor());
+}
+void Character::ProcessInteractionWithTesla(generation::TeslaBase&, engine::Collider&) { Die(DeathReason::Tesla); }
+void Character::ProcessInteractionWithLaser(generation::LaserBase&, engine::Collider&) { Die(DeathReason::Laser); }
+
+void Character::OnTriggerStay(engine::Collider& other) {
+    if (isInGapTrigger && InParents<generation::Gap>(other)) {
+        if (other.bounds().max().y - transform().position().y > settings().characterGapDepthToDie) Die(DeathReason::Fall);
+    } else if (InParents<generation::AccelerationBoard>(other)) {
+        AddZSpeedModification(settings().characterBoostAcceleration);
+    }
+}
+
+void Character::OnTriggerExit(engine::Collider& other) {
+    if (InParents<generation::Gap>(other)) isInGapTrigger = false;
+}
+
+}  // namespace vantor::application::entities

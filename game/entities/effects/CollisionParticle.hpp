@@ -1,0 +1,16 @@
+#pragma once
+// The flash of sparks where a racer touches an obstacle.
+#include "framework/entities/Interfaces.hpp"
+#include "game/entities/Element.hpp"
+
+namespace vantor::application::entities {
+
+class CollisionParticle : public Element, public framework::IPoolable {
+public:
+    static constexpr float lifeTime = 2.0f;
+    std::string_view TypeName() const override { return "Vantor.Application.Entities.CollisionParticle"; }
+    int GetPoolStartElementsCount() const override { return 4; }
+    void OnCreate() override;
+};
+
+}  // namespace vantor::application::entities

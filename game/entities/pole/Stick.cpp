@@ -1,0 +1,300 @@
+#include "game/entities/pole/Stick.hpp"
+
+#include <cmath>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Layers.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/SkinnedMeshRenderer.hpp"
+#include "framework/managers/SettingsManager.hpp"
+#include "game/Events.hpp"
+#include "game/entities/characters/Character.hpp"
+#include "game/entities/pole/StickPart.hpp"
+#include "game/entities/pole/StickSpawner.hpp"
+#include "game/generation/BotJumpTrigger.hpp"
+#include "game/generation/pickups/Boards.hpp"
+#include "game/settings/Application.hpp"
+
+namespace vantor::application::entities {
+
+using engine::Vector3;
+namespace math = engine::math;
+
+namespace {
+const settings::Application& Settings() { return framework::SettingsManager::GetSettings<settings::Application>(); }
+
+float OutSine(float t) { return std::sin(math::Clamp01(t) * math::Pi * 0.5f); }
+float InOutSine(float t) { return -(std::cos(math::Pi * math::Clamp01(t)) - 1.0f) * 0.5f; }
+
+Vector3 Perpendicular(const Vector3& d) {
+    Vector3 a = std::abs(d.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0);
+    return math::Normalize(math::Cross(d, a));
+}
+}  // namespace
+
+void Stick::VisitFields(engine::FieldVisitor& v) {
+    Element::VisitFields(v);
+    v.Reference("stickStart", [this](engine::GameObject* go) { stickStart = go ? go->GetComponent<StickPart>() : nullptr; });
+    v.Reference("stickCenter", [this](engine::GameObject* go) { stickCenter = go ? go->GetComponent<StickPart>() : nullptr; });
+    v.Reference("stickEnd", [this](engine::GameObject* go) { stickEnd = go ? go->GetComponent<StickPart>() : nullptr; });
+    v.Field("length", length);
+    v.Field("radius", radius);
+    v.Field("boneCount", boneCount);
+    v.Field("poleColor", poleColor);
+    v.Field("carryPitch", carryPitch);
+    v.Field("bendAmount", bendAmount);
+}
+
+void Stick::AwakeEntity() {
+    Element::AwakeEntity();
+    auto find = [this](const char* name) -> StickPart* {
+        engine::Transform* t = transform().Find(name);
+        return t ? t->gameObject().GetComponent<StickPart>() : nullptr;
+    };
+    if (!stickStart) stickStart = find("Start");
+    if (!stickCenter) stickCenter = find("Center");
+    if (!stickEnd) stickEnd = find("End");
+    if (!stickStart || !stickCenter || !stickEnd)
+        throw std::logic_error("Stick <b>" + gameObject().name() + "</b> needs the pieces Start, Center and End");
+    BuildSkin();
+}
+
+void Stick::BuildSkin() {
+    // The bones live under the pole; the tube is bound along the straight rest line.
+    boneCount = std::max(2, boneCount);
+    for (int i = 0; i < boneCount; ++i)
+        graphs.push_back(&engine::GameObject::Create("Bone" + std::to_string(i), &transform()).transform());
+    handPosition_ = transform().position();
+    heading_ = 0;
+    PlaceCarried();
+    DrawStick();
+
+    auto& skinGo = engine::GameObject::Create("Skin", &transform());
+    skin = &skinGo.AddComponent<engine::SkinnedMeshRenderer>();
+    if (auto m = engine::Material::TryFind("Character")) skin->SetSharedMaterial(m);
+    engine::MaterialPropertyBlock block;
+    block.SetColor("_BaseColor", poleColor);
+    skin->SetPropertyBlock(block);
+
+    mesh_ = std::make_shared<engine::Mesh>("Pole");
+    const int sides = 8;
+    const engine::Matrix4 rootInverse = transform().worldToLocalMatrix();
+    for (int ring = 0; ring <= boneCount; ++ring) {
+        float t = float(ring) / float(boneCount);
+        Vector3 c = Curve(t);
+        Vector3 d = math::Normalize(Curve(std::min(1.0f, t + 0.01f)) - Curve(std::max(0.0f, t - 0.01f)));
+        Vector3 p1 = Perpendicular(d), p2 = math::Cross(d, p1);
+        // Thinner towards the far end, like a real pole.
+        float r = radius * (1.0f - 0.35f * t);
+        for (int s = 0; s < sides; ++s) {
+            float a = float(s) / float(sides) * 2.0f * math::Pi;
+            Vector3 n = p1 * std::cos(a) + p2 * std::sin(a);
+            engine::MeshVertex vx;
+            vx.position = Vector3(rootInverse * engine::Vector4(c + n * r, 1.0f));
+            vx.normal = math::Normalize(Vector3(rootInverse * engine::Vector4(n, 0.0f)));
+            mesh_->vertices().push_back(vx);
+            engine::BoneWeight w;
+            w.index[0] = std::min(ring, boneCount - 1);
+            mesh_->boneWeights().push_back(w);
+        }
+    }
+    for (int ring = 0; ring < boneCount; ++ring)
+        for (int s = 0; s < sides; ++s) {
+            uint32_t a = uint32_t(ring * sides + s), b = uint32_t(ring * sides + (s + 1) % sides);
+            uint32_t c = a + sides, d = b + sides;
+            for (uint32_t i : {a, c, b, b, c, d}) mesh_->indices().push_back(i);
+        }
+    const engine::Matrix4 root = transform().localToWorldMatrix();
+    for (engine::Transform* bone : graphs) mesh_->bindposes().push_back(bone->worldToLocalMatrix() * root);
+    mesh_->dynamic = true;
+    mesh_->Changed();
+    skin->SetSharedMesh(mesh_);
+    skin->bones = graphs;
+}
+
+void Stick::OnCreate() {
+    Element::OnCreate();
+    transform().SetLocalEulerAngles({180.0f, 0.0f, 0.0f});
+    for (engine::Transform* bone : graphs) bone->SetLocalEulerAngles(Vector3(0.0f));
+    released_ = false;
+}
+
+void Stick::OnDestroy() {
+    StopTweens(false, false);
+    linkedCharacter = nullptr;
+    Element::OnDestroy();
+}
+
+void Stick::Subscribe() { Element::Subscribe(); }
+void Stick::Unsubscribe() { Element::Unsubscribe(); }
+
+void Stick::BindToCharacter(Character* character) {
+    linkedCharacter = character;
+    if (character && character->stickSpawner) {
+        transform().SetPosition(character->stickSpawner->transform().position());
+        heading_ = character->currentAngleY;
+    }
+    OnReset();
+    UpdateSkin();
+}
+
+void Stick::UpdateSkin() {
+    // Pole skins come with the store; every racer carries the authored pole for now.
+}
+
+void Stick::OnReset() {
+    for (StickPart* part : gameObject().GetComponentsInChildren<StickPart>(true)) part->OnReset();
+    RunBehaviour();
+    gameObject().SetActive(false);
+    gameObject().SetActive(true);
+}
+
+void Stick::RunBehaviour() {
+    isJumpAnimation = false;
+    released_ = false;
+    StopTweens(false, false);
+    transform().SetLocalEulerAngles({180.0f, 0.0f, 0.0f});
+    stickStart->DisableCollider();
+    stickCenter->DisableCollider();
+    stickEnd->EnableCollider();
+    stickStart->Freeze();
+    stickCenter->Unfreeze();
+    stickEnd->Unfreeze();
+    PlaceCarried();
+}
+
+void Stick::SetStickPosition(const Vector3& position) {
+    handPosition_ = position;
+    if (!isJumpAnimation && !released_) PlaceCarried();
+}
+
+void Stick::SetStickRotation(float rotation) {
+    // The hand end faces back along the heading (heading + 180); the pole reaches ahead.
+    heading_ = rotation - 180.0f;
+    if (!isJumpAnimation && !released_) PlaceCarried();
+}
+
+Vector3 Stick::GetStickPosition() const { return stickStart->transform().position(); }
+
+void Stick::PlaceCarried() {
+    // Held in both hands, reaching ahead and a little down along the racer's heading.
+    Vector3 dir = math::Euler(carryPitch, heading_, 0.0f) * Vector3(0, 0, 1);
+    stickStart->transform().SetPosition(handPosition_);
+    stickCenter->transform().SetPosition(handPosition_ + dir * (length * 0.5f));
+    stickEnd->transform().SetPosition(handPosition_ + dir * length);
+    stickEnd->transform().SetRotation(math::LookRotation(dir));
+    stickStart->transform().SetRotation(math::LookRotation(dir));
+    stickCenter->transform().SetRotation(math::LookRotation(dir));
+    DrawStick();
+}
+
+bool Stick::CheckGround() {
+    auto* physics = engine::PhysicsWorld::Find(gameObject().world());
+    if (!physics) return false;
+    static const engine::LayerMask ground = engine::Layers::GetMask({"Ground"});
+    return physics->Raycast(stickEnd->transform().position() + Vector3(0, 0.5f, 0), Vector3(0, -1, 0), groundHit, 2.5f,
+                            ground);
+}
+
+void Stick::Jump() {
+    isJumpAnimation = true;
+    StopTweens(false, false);
+    stickStart->Freeze();
+    stickEnd->Freeze();
+    // The far end goes down onto the ground it found and becomes the pivot of the swing.
+    float g = groundHit.point.y - 0.05f;
+    Vector3 end = stickEnd->transform().position();
+    pivot_ = Vector3(end.x, g, end.z);
+    handOffset0_ = GetStickPosition() - pivot_;
+    // The swing turns about the racer's right axis at the pivot.
+    transform().SetPositionAndRotation(pivot_, math::Euler(180.0f, heading_, 0.0f));
+    vaultElapsed_ = 0;
+    swingAngle_ = 0;
+    if (linkedCharacter) Events::CharacterStickBendStarted.Call(linkedCharacter);
+    PlaceVault();
+}
+
+void Stick::PlaceVault() {
+    const float T = Settings().characterStickChargeTimeMax;
+    float u = T > 0 ? vaultElapsed_ / T : 1.0f;
+    // Swing: the pole turns about its far end along the authored ease.
+    swingAngle_ = Settings().stickEndRotationAngle * Settings().stickRotationEase.Evaluate(math::Clamp01(u));
+    Vector3 right = math::Euler(0.0f, heading_, 0.0f) * Vector3(1, 0, 0);
+    Vector3 arm = math::AngleAxis(swingAngle_, right) * handOffset0_;
+    // Squeeze: the pole shortens by 0.7 in the first 0.3 of the swing and springs back by 0.7.
+    float squeeze = u < 0.3f ? 0.7f * OutSine(u / 0.3f) : 0.7f * (1.0f - InOutSine((u - 0.3f) / 0.4f));
+    float armLength = math::Length(arm);
+    Vector3 armDir = armLength > 1e-5f ? arm / armLength : Vector3(0, 1, 0);
+    Vector3 hand = pivot_ + armDir * std::max(0.5f, armLength - squeeze);
+    // Bend: the middle bows out towards the swing's motion, most at 0.3 of the swing.
+    float bend = u < 0.3f ? OutSine(u / 0.3f) : 1.0f - 0.75f * InOutSine((u - 0.3f) / 0.7f);
+    Vector3 motion = math::Normalize(math::Cross(right, armDir));
+    Vector3 center = (pivot_ + hand) * 0.5f + motion * (bendAmount * bend * 2.0f);
+    stickStart->transform().SetPosition(hand);
+    stickCenter->transform().SetPosition(center);
+    stickEnd->transform().SetPosition(pivot_);
+    DrawStick();
+}
+
+void Stick::ReleaseStick() {
+    linkedCharacter = nullptr;
+    StopTweens(false, false);
+    isJumpAnimation = false;
+    released_ = true;
+    ActivateRagDoll();
+    Sequence({Delay(3.5f), Finish([this] { Destroy(); })});
+}
+
+void Stick::ActivateRagDoll() {
+    auto& rnd = engine::Random::Global();
+    Vector3 force(rnd.Range(-100.0f, 100.0f), rnd.Range(100.0f, 1000.0f), rnd.Range(300.0f, 700.0f));
+    for (StickPart* part : {stickStart, stickCenter, stickEnd}) part->UnfreezeAll(force);
+}
+
+Vector3 Stick::Curve(float t) const {
+    Vector3 S = stickStart->transform().position(), C = stickCenter->transform().position(),
+            E = stickEnd->transform().position();
+    Vector3 a = S + (C - S) * t, b = C + (E - C) * t;
+    return a + (b - a) * t;
+}
+
+void Stick::DrawStick() {
+    if (graphs.empty()) return;
+    const int n = int(graphs.size());
+    Vector3 up(0, 1, 0);
+    for (int i = 0; i < n; ++i) {
+        Vector3 p = Curve(float(i) / float(n)), next = Curve(float(i + 1) / float(n));
+        graphs[size_t(i)]->SetPosition(p);
+        Vector3 d = next - p;
+        if (math::Length(d) < 1e-5f) continue;
+        if (std::abs(math::Dot(math::Normalize(d), math::Normalize(up))) > 0.999f) up = Vector3(1, 0, 0);
+        graphs[size_t(i)]->SetRotation(math::LookRotation(math::Normalize(d), up) * math::Euler(0, 90, 0));
+        if (i == 0) up = graphs[0]->up();
+    }
+    midPoint = Curve(0.5f);
+}
+
+void Stick::Update() {
+    if (!isJumpAnimation) return;
+    vaultElapsed_ += engine::Time::deltaTime();
+    PlaceVault();
+}
+
+void Stick::LateUpdate() {
+    if (released_) DrawStick();
+}
+
+void Stick::OnStickInteration(engine::Collider& collider, const engine::Collision* contact) {
+    if (!linkedCharacter) return;
+    if (collider.gameObject().GetComponent<generation::BotJumpTrigger>()) linkedCharacter->TryVault();
+    auto* element = collider.gameObject().GetComponentInParent<generation::DynamicGenerationElement>();
+    if (element && !dynamic_cast<generation::Springboard*>(element))
+        linkedCharacter->OnInteraction(&collider, true, contact);
+}
+
+}  // namespace vantor::application::entities

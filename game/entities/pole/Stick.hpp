@@ -1,0 +1,99 @@
+#pragma once
+// The pole. Three pieces carry its physics (the hand end, the middle, the far end);
+// its picture is a skinned tube whose bones are laid along a quadratic curve through
+// the three, so the pole bends when its middle is pushed off the line. Planted, it
+// swings about its far end and carries the hand end, and with it the racer, up and over.
+// Dropped, the pieces fly free for a few seconds and the pole goes back to its pool.
+//
+// The physics here has no joints, so while the pole is held the pieces are placed by
+// this code (the carrying pose and the vault pose); only a dropped pole is simulated.
+#include <vector>
+
+#include "engine/physics/RaycastHit.hpp"
+#include "framework/entities/Interfaces.hpp"
+#include "game/entities/Element.hpp"
+
+namespace engine {
+class SkinnedMeshRenderer;
+class Mesh;
+}  // namespace engine
+
+namespace vantor::application::entities {
+
+class Character;
+class StickPart;
+
+class Stick : public Element, public framework::IPoolable {
+public:
+    std::string_view TypeName() const override { return "Vantor.Application.Entities.Stick"; }
+    int GetPoolStartElementsCount() const override { return 10; }
+    void VisitFields(engine::FieldVisitor& v) override;
+
+    // Authored.
+    StickPart* stickStart = nullptr;
+    StickPart* stickCenter = nullptr;
+    StickPart* stickEnd = nullptr;
+    float length = 4.0f;
+    float radius = 0.045f;
+    int boneCount = 10;
+    engine::Color poleColor = engine::Color(0.95f, 0.78f, 0.2f, 1.0f);
+    // The carried pole points this many degrees below the heading.
+    float carryPitch = 9.0f;
+    // How far the middle bows out of the line at the height of the bend.
+    float bendAmount = 0.55f;
+
+    engine::Vector3 midPoint{0.0f};
+    std::vector<engine::Transform*> graphs;
+    engine::SkinnedMeshRenderer* skin = nullptr;
+    Character* linkedCharacter = nullptr;
+    bool isJumpAnimation = false;
+    engine::RaycastHit groundHit;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+    void Subscribe() override;
+    void Unsubscribe() override;
+
+    void BindToCharacter(Character* character);
+    void UpdateSkin();
+    void OnReset() override;
+    void RunBehaviour();
+    void SetStickPosition(const engine::Vector3& position);
+    void SetStickRotation(float rotation);
+    engine::Vector3 GetStickPosition() const;
+    bool IsJumpAvailable() { return CheckGround(); }
+    bool CheckGround();
+    void Jump();
+    void ReleaseStick();
+    void ActivateRagDoll();
+    void DrawStick();
+    void OnStickInteration(engine::Collider& collider, const engine::Collision* contact);
+
+    // The vault's progress: seconds since the plant.
+    float vaultElapsed() const { return vaultElapsed_; }
+    float swingAngle() const { return swingAngle_; }
+
+    void Update() override;
+    void LateUpdate() override;
+
+protected:
+    void AwakeEntity() override;
+
+private:
+    void BuildSkin();
+    void PlaceCarried();
+    void PlaceVault();
+    engine::Vector3 Curve(float t) const;
+
+    float heading_ = 0.0f;
+    engine::Vector3 handPosition_{0.0f};
+    bool released_ = false;
+    // Vault pose.
+    float vaultElapsed_ = 0.0f;
+    float swingAngle_ = 0.0f;
+    engine::Vector3 pivot_{0.0f};
+    engine::Vector3 handOffset0_{0.0f};  // hand end relative to the pivot at the plant
+    std::shared_ptr<engine::Mesh> mesh_;
+};
+
+}  // namespace vantor::application::entities

@@ -1,0 +1,14 @@
+#pragma once
+// A course element taken from the pool of its own class (obstacles, pickups, boards,
+// triggers, stands): placed from its record, its cyclers given the block's paths.
+#include "game/generation/GenerationElement.hpp"
+
+namespace vantor::application::generation {
+
+class DynamicGenerationElement : public GenerationElement {
+public:
+    void SetBlockInfo(const BlockData& data, int index) override;
+    virtual void SetCyclersInfo(const std::vector<CyclerData>& cyclersData);
+};
+
+}  // namespace vantor::application::generation

@@ -1,0 +1,23 @@
+#pragma once
+// A spectator figure in the stands: a mesh in its own colour.
+#include <string>
+
+#include "framework/entities/Node.hpp"
+
+namespace vantor::application::generation {
+
+class TribuneViewer : public framework::Node {
+public:
+    std::string_view TypeName() const override { return "Vantor.Application.Generation.TribuneViewer"; }
+    void VisitFields(engine::FieldVisitor& v) override;
+
+    // Authored.
+    std::string mesh;
+    std::string material = "Tribune";
+    engine::Color color = engine::Color::White();
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace vantor::application::generation

@@ -1,0 +1,38 @@
+#include "game/generation/WorldTypes.hpp"
+
+#include "engine/io/ComponentRegistry.hpp"
+#include "engine/io/Resources.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshLibrary.hpp"
+#include "framework/managers/NodeTypes.hpp"
+#include "game/entities/Cycler.hpp"
+#include "game/entities/RagDollPart.hpp"
+#include "game/generation/AlphaPlane.hpp"
+#include "game/generation/Gap.hpp"
+#include "game/generation/StaticGenerationElement.hpp"
+#include "game/generation/Tribune.hpp"
+#include "game/generation/TribuneViewer.hpp"
+
+namespace vantor::application::generation {
+
+void RegisterWorldTypes() {
+    using framework::NodeTypes;
+    NodeTypes::Register<StaticGenerationElement>("Vantor.Application.Generation.StaticGenerationElement");
+    NodeTypes::Register<Gap>("Vantor.Application.Generation.Gap");
+    NodeTypes::Register<Tribune>("Vantor.Application.Generation.Tribune");
+    NodeTypes::Register<TribuneViewer>("Vantor.Application.Generation.TribuneViewer");
+    NodeTypes::Register<AlphaPlane>("Vantor.Application.Generation.AlphaPlane");
+    NodeTypes::Register<entities::RagDollPart>("Vantor.Application.Entities.RagDollPart");
+    engine::ComponentRegistry::Register<entities::PositionCycler>("Vantor.Application.Entities.PositionCycler");
+    engine::ComponentRegistry::Register<entities::RotationCycler>("Vantor.Application.Entities.RotationCycler");
+    engine::ComponentRegistry::Register<entities::ScaleCycler>("Vantor.Application.Entities.ScaleCycler");
+}
+
+void UseResourceRootsForMeshesAndMaterials() {
+    std::vector<std::string> roots;
+    for (const auto& r : engine::Resources::Roots()) roots.push_back(r.string());
+    engine::MeshLibrary::SetSearchRoots(roots);
+    engine::Material::SetSearchRoots(roots);
+}
+
+}  // namespace vantor::application::generation

@@ -1,0 +1,19 @@
+#pragma once
+// A spinning coin: the player's body picks it up, it flies into the racer and counts.
+#include "game/generation/DynamicGenerationElement.hpp"
+
+namespace vantor::application::generation {
+
+class Coin : public DynamicGenerationElement {
+public:
+    engine::Collider* collider = nullptr;
+    std::string_view TypeName() const override { return "Vantor.Application.Generation.Coin"; }
+    int GetPoolStartElementsCount() const override { return 1; }
+    void OnCreate() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+protected:
+    void AwakeEntity() override;
+};
+
+}  // namespace vantor::application::generation

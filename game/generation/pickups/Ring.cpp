@@ -1,0 +1,83 @@
+#include "game/generation/pickups/Ring.hpp"
+
+#include <cmath>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "game/Events.hpp"
+#include "game/entities/effects/ScalableChild.hpp"
+#include "game/generation/AlphaPlane.hpp"
+#include "game/generation/obstacles/RacerLookup.hpp"
+
+namespace vantor::application::generation {
+
+void Ring::VisitFields(engine::FieldVisitor& v) {
+    DynamicGenerationElement::VisitFields(v);
+    v.Reference("plane", [this](engine::GameObject* g) { plane = g ? g->GetComponent<AlphaPlane>() : nullptr; });
+    v.Reference("child", [this](engine::GameObject* g) { child = g ? g->GetComponent<entities::ScalableChild>() : nullptr; });
+    v.Reference("ringParticle", [this](engine::GameObject* g) {
+        ringParticle = g ? g->GetComponent<engine::ParticleSystem>() : nullptr;
+    });
+}
+
+void Ring::OnCreate() {
+    DynamicGenerationElement::OnCreate();
+    if (!collider_) collider_ = gameObject().GetComponent<engine::Collider>();
+    if (collider_) collider_->SetEnabled(true);
+    collected_ = false;
+    if (child) child->OnReset();
+    if (plane) plane->StartBlinking(0.35f);
+    Sequence({Value(0.35f, 0.0f, 0.4f, [this](float a) { SetMpBlockColor(engine::Color(1, 1, 1, a), ColorTypes::Final); }),
+              Loops(engine::LoopType::Yoyo)});
+    SetScale(1.2f);
+    Sequence({ScaleBy(0.35f, 0.1f).SetEase(engine::Ease::InOutSine), Loops(engine::LoopType::Yoyo)});
+}
+
+void Ring::OnTriggerEnter(engine::Collider& other) {
+    if (collected_ || !RacerLookup::PlayerOn(other.gameObject())) return;
+    collected_ = true;
+    startPosition = transform().position();
+    if (collider_) collider_->SetEnabled(false);
+    StopTweens(false, false);
+    if (plane) plane->StopTweens(false, false);
+    if (ringParticle) ringParticle->Play();
+    if (child) child->StartAnimation();
+    Events::RingCollected.Call();
+    float s = GetScaleX();
+    Sequence({Scale(0.5f, s + 1.5f), Scale(0.5f, 0.0f).SetEase(engine::Ease::InCubic), Finish([this] { Destroy(); })});
+}
+
+void RingManager::Initialise(int startSpawnOffset, int blocksBetweenRings) {
+    ringStartSpawnOffset = startSpawnOffset;
+    blocksNumberWhereRingSpawned = blocksBetweenRings;
+    collectionPercent = 0.8f;
+    Events::PostReset += framework::Function<&RingManager::OnPostReset>();
+    Events::RingCollected += framework::Function<&RingManager::OnRingCollected>();
+}
+
+void RingManager::Shutdown() {
+    Events::PostReset -= framework::Function<&RingManager::OnPostReset>();
+    Events::RingCollected -= framework::Function<&RingManager::OnRingCollected>();
+}
+
+void RingManager::OnRingCollected() { ringsCollected = std::min(ringsCollected + 1, GetRingsInLevel()); }
+
+int RingManager::GetRingsInLevel() {
+    // 0.8 × 10 is 8.000001 in floats: round the product before taking the ceiling.
+    double needed = static_cast<double>(collectionPercent) * ringsInLevel;
+    return static_cast<int>(std::ceil(std::round(needed * 1e4) / 1e4));
+}
+
+float RingManager::GetRingsProgress() {
+    int n = GetRingsInLevel();
+    return n > 0 ? static_cast<float>(ringsCollected) / static_cast<float>(n) : 0.0f;
+}
+
+bool RingManager::IsRingSpawnAllowed(int blockIndex) {
+    return blocksNumberWhereRingSpawned > 0 && blockIndex % blocksNumberWhereRingSpawned == 0 &&
+           blockIndex > ringStartSpawnOffset;
+}
+
+}  // namespace vantor::application::generation

@@ -1,0 +1,69 @@
+#include "game/managers/CounterManager.hpp"
+
+#include "framework/managers/StorageManager.hpp"
+#include "game/Events.hpp"
+#include "game/managers/LevelsManager.hpp"
+
+namespace vantor::application::managers {
+
+using framework::StorageManager;
+
+CounterManager::Values CounterManager::values;
+
+void CounterManager::Initialise() {
+    Events::ApplicationLoaded += framework::Function<&CounterManager::OnApplicationLoaded>();
+    Events::PreReset += framework::Function<&CounterManager::OnPreReset>();
+    Events::LevelFinished += framework::Function<&CounterManager::OnLevelFinished>();
+    Events::PlayerCoinCollected += framework::Function<&CounterManager::OnPlayerCoinCollected>();
+}
+
+void CounterManager::AddCurrency(int value) {
+    values.currency += value;
+    Events::CurrencyChanged.Call(value);
+}
+
+void CounterManager::RemoveCurrency(int value) {
+    values.currency -= value;
+    Events::CurrencyChanged.Call(-value);
+}
+
+void CounterManager::Load() {
+    values.score.best = StorageManager::GetInt(bestScoreKey, 0);
+    values.level = StorageManager::GetInt(levelKey, 1);
+    values.currency = StorageManager::GetInt(currencyKey, 0);
+    if (levelOverride_ > 0) {
+        values.level = levelOverride_;
+        levelOverride_ = 0;
+    }
+}
+
+void CounterManager::Save() {
+    StorageManager::SetInt(bestScoreKey, values.score.best);
+    StorageManager::SetInt(levelKey, values.level);
+    StorageManager::SetInt(currencyKey, values.currency);
+    StorageManager::Save();
+}
+
+void CounterManager::Reset() {
+    values.score.update = false;
+    values.score.current = 0;
+    Events::CurrencyChanged.Call(0);
+    Events::ScoreChanged.Call();
+}
+
+void CounterManager::OnApplicationLoaded() {
+    Load();
+    Reset();
+}
+
+void CounterManager::OnPreReset() { Reset(); }
+
+void CounterManager::OnLevelFinished(int) {
+    // A failed level is played again.
+    if (LevelsManager::IsCurrentLevelSucceed()) ++values.level;
+    Save();
+}
+
+void CounterManager::OnPlayerCoinCollected() { AddCurrency(1); }
+
+}  // namespace vantor::application::managers

@@ -1,0 +1,20 @@
+#pragma once
+// Counts the player's perfect vaults in a row; the third switches perfect mode on, the
+// first imperfect vault switches it off.
+namespace vantor::application::managers {
+
+class PerfectModeManager {
+public:
+    static constexpr int movesToEnterPerfectMode = 3;
+
+    static void Initialise();
+    static void OnPlayerVaulted(bool isPerfect);
+    static void OnReset();
+    static int GetPerfectMovesCount() { return perfectMovesCount; }
+    static bool IsPerfectModeOn() { return isPerfectModeOn; }
+
+    static inline int perfectMovesCount = 0;
+    static inline bool isPerfectModeOn = false;
+};
+
+}  // namespace vantor::application::managers

@@ -1,0 +1,53 @@
+#include "game/managers/RacerSetup.hpp"
+
+#include "framework/managers/NodeTypes.hpp"
+#include "game/entities/camera/CameraBackground.hpp"
+#include "game/entities/camera/CameraMain.hpp"
+#include "game/entities/characters/AutoPlayer.hpp"
+#include "game/entities/characters/Player.hpp"
+#include "game/entities/characters/RacerFigure.hpp"
+#include "game/entities/pole/Stick.hpp"
+#include "game/entities/pole/StickPart.hpp"
+#include "game/entities/pole/StickSpawner.hpp"
+#include "game/generation/StickSpawnTrigger.hpp"
+#include "game/generation/TurnZone.hpp"
+#include "game/generation/obstacles/RacerLookup.hpp"
+#include "game/managers/PerfectModeManager.hpp"
+#include "game/managers/PlayerManager.hpp"
+#include "game/managers/PreFinishManager.hpp"
+
+namespace vantor::application::managers {
+
+void RacerSetup::RegisterTypes() {
+    using framework::NodeTypes;
+    NodeTypes::Register<entities::Player>("Vantor.Application.Entities.Player");
+    engine::ComponentRegistry::Register<entities::RacerFigure>("Vantor.Application.Entities.RacerFigure");
+    NodeTypes::Register<entities::StickSpawner>("Vantor.Application.Entities.StickSpawner");
+    NodeTypes::Register<entities::Stick>("Vantor.Application.Entities.Stick");
+    NodeTypes::Register<entities::StickPart>("Vantor.Application.Entities.StickPart");
+    NodeTypes::Register<entities::CameraMain>("Vantor.Application.Entities.CameraMain");
+    engine::ComponentRegistry::Register<entities::CameraBackground>("Vantor.Application.Entities.CameraBackground");
+    NodeTypes::Register<generation::TurnZone>("Vantor.Application.Generation.TurnZone");
+    NodeTypes::Register<generation::StickSpawnTrigger>("Vantor.Application.Generation.StickSpawnTrigger");
+}
+
+void RacerSetup::Initialise() {
+    // Course elements learn from here which racer touched them.
+    using generation::RacerLookup;
+    RacerLookup::racerOn = [](engine::GameObject& go) -> entities::Character* { return go.GetComponent<entities::Character>(); };
+    RacerLookup::livePoleRacerOf = [](engine::GameObject& go) -> entities::Character* {
+        auto* stick = go.GetComponentInParent<entities::Stick>();
+        return stick && !stick->isJumpAnimation ? stick->linkedCharacter : nullptr;
+    };
+    RacerLookup::isPlayer = [](const entities::Character* c) { return dynamic_cast<const entities::Player*>(c) != nullptr; };
+    RacerLookup::transformOf = [](const entities::Character* c) -> engine::Transform* {
+        return c ? &const_cast<entities::Character*>(c)->transform() : nullptr;
+    };
+    RacerLookup::player = [] { return PlayerManager::GetCurrentPlayer(); };
+    PlayerManager::Initialise();
+    PerfectModeManager::Initialise();
+    PreFinishManager::Initialise();
+    entities::AutoPlayer::Initialise();
+}
+
+}  // namespace vantor::application::managers

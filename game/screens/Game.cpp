@@ -1,0 +1,233 @@
+#include "game/screens/Game.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "framework/managers/CameraManager.hpp"
+#include "game/Events.hpp"
+#include "game/entities/characters/Character.hpp"
+#include "game/entities/ui/TextPro.hpp"
+#include "game/managers/CharactersManager.hpp"
+#include "game/managers/FormatManager.hpp"
+#include "game/managers/SettingsManager.hpp"
+#include "game/managers/StatesManager.hpp"
+
+namespace vantor::application::screens {
+
+using engine::Ease;
+using engine::Vector3;
+using managers::CharactersManager;
+using managers::StatesManager;
+
+namespace {
+template <typename T>
+T* Find(engine::GameObject* go) {
+    return go ? go->GetComponent<T>() : nullptr;
+}
+}  // namespace
+
+void Game::VisitFields(engine::FieldVisitor& v) {
+    Screen::VisitFields(v);
+    v.Reference("defaultPanel", [this](engine::GameObject* go) { defaultPanel = Find<framework::Node>(go); });
+    v.Reference("perfectMoveText", [this](engine::GameObject* go) { perfectMoveText = Find<entities::TextPro>(go); });
+    v.Reference("splash", [this](engine::GameObject* go) { splash = Find<framework::Node>(go); });
+    v.Reference("perfectGlow", [this](engine::GameObject* go) { perfectGlow = Find<framework::Node>(go); });
+    v.Reference("collectedContainer", [this](engine::GameObject* go) { collectedContainer = Find<framework::Node>(go); });
+    v.Reference("collectedTextBackground",
+                [this](engine::GameObject* go) { collectedTextBackground = Find<framework::Node>(go); });
+    v.Reference("collectedText", [this](engine::GameObject* go) { collectedText = Find<framework::Text>(go); });
+    v.Reference("placeText", [this](engine::GameObject* go) { placeText = Find<entities::TextPro>(go); });
+    v.Reference("keysProgressBar", [this](engine::GameObject* go) { keysProgressBar = Find<framework::Node>(go); });
+    v.Field("perfectTextColors", perfectTextColors);
+    v.Reference("tutorialPanel", [this](engine::GameObject* go) { tutorialPanel = Find<framework::Node>(go); });
+}
+
+void Game::Subscribe() {
+    Screen::Subscribe();
+    Events::StateChanged += framework::Method<&Game::OnStateChanged>(this);
+    Events::CharacterDied += framework::Method<&Game::OnCharacterDied>(this);
+    Events::CharacterHit += framework::Method<&Game::OnCharacterHit>(this);
+    Events::PlayerPerfectSeriesChanged += framework::Method<&Game::OnPlayerPerfectSeriesChanged>(this);
+    Events::CurrencyChanged += framework::Method<&Game::OnCurrencyChanged>(this);
+    Events::KeyFlewToPlayer += framework::Method<&Game::OnKeyFlewToPlayer>(this);
+}
+
+void Game::Unsubscribe() {
+    Screen::Unsubscribe();
+    Events::StateChanged -= framework::Method<&Game::OnStateChanged>(this);
+    Events::CharacterDied -= framework::Method<&Game::OnCharacterDied>(this);
+    Events::CharacterHit -= framework::Method<&Game::OnCharacterHit>(this);
+    Events::PlayerPerfectSeriesChanged -= framework::Method<&Game::OnPlayerPerfectSeriesChanged>(this);
+    Events::CurrencyChanged -= framework::Method<&Game::OnCurrencyChanged>(this);
+    Events::KeyFlewToPlayer -= framework::Method<&Game::OnKeyFlewToPlayer>(this);
+}
+
+void Game::OnCreate() {
+    Screen::OnCreate();
+    if (collectedContainer) collectedRect = collectedContainer->GetComponent<engine::RectTransform>();
+}
+
+std::string Game::PlaceText(int place) { return std::to_string(place) + managers::FormatManager::Position(place); }
+
+void Game::OnStateChanged() {
+    if (StatesManager::currentState == StatesManager::State::Game) Show();
+    else Hide();
+}
+
+void Game::OnStartShowing() {
+    Screen::OnStartShowing();
+    if (defaultPanel) defaultPanel->Activate();
+    if (tutorialPanel) tutorialPanel->Deactivate();
+    if (perfectMoveText) perfectMoveText->Deactivate();
+    StopTween(autoPerfectDeactivationTweenName, false);
+    // The keys bar shows the current count at once; the keys of the chests animate it.
+    if (keysProgressBar) keysProgressBar->Activate();
+    if (splash) splash->SetFade(0.0f);
+    if (perfectGlow) perfectGlow->SetFade(0.0f);
+    if (collectedContainer) collectedContainer->Deactivate();
+    shownPlace_ = -1;
+    Update();
+}
+
+void Game::Update() {
+    entities::Character* player = CharactersManager::GetPlayer();
+    if (collectedContainer && collectedRect && player && collectedContainer->gameObject().activeSelf() &&
+        framework::CameraManager::camera) {
+        if (engine::Camera* cam = framework::CameraManager::camera->GetCamera()) {
+            Vector3 vp = cam->WorldToViewportPoint(player->transform().position()) +
+                         Vector3(0.0f, collectedViewportOffsetY, 0.0f);
+            collectedRect->SetAnchors(engine::Vector2(vp.x, vp.y), engine::Vector2(vp.x, vp.y));
+        }
+    }
+    int place = CharactersManager::GetPlayerPosition();
+    // Only on change: a new string re-shapes the text.
+    if (placeText && place != shownPlace_) {
+        placeText->SetValue(place > 0 ? PlaceText(place) : std::string());
+        shownPlace_ = place;
+    }
+}
+
+void Game::Flash(float peak) {
+    if (!splash) return;
+    splash->Sequence({splash->Fade(0.05f, peak), splash->Fade(1.0f, 0.0f)});
+}
+
+void Game::OnCharacterHit(entities::Character* c) {
+    if (c && c == CharactersManager::GetPlayer()) Flash(0.05f);
+}
+
+void Game::OnCharacterDied(entities::Character* c) {
+    if (c && c == CharactersManager::GetPlayer()) Flash(0.15f);
+}
+
+void Game::OnPlayerPerfectSeriesChanged(int amount) {
+    StopTween(autoPerfectDeactivationTweenName, false);
+    if (amount <= 0) {
+        HideAnimated();
+        return;
+    }
+    if (!perfectMoveText) return;
+    entities::TextPro* b = perfectMoveText;
+    float extra = 0.0f;
+    if (b->gameObject().activeSelf()) {
+        b->Sequence({b->Scale(0.1f, 1.1f).SetEase(Ease::OutQuad),
+                     b->Finish([b, amount] { b->SetData(std::vector<int>{amount}); }),
+                     b->Scale(0.1f, 1.0f).SetEase(Ease::InQuad)});
+    } else {
+        b->Activate();
+        ShowPerfectAnimated();
+        b->SetData(std::vector<int>{amount});
+        extra = 0.4f;
+    }
+    // A hide under way is called off; its end (scale back to 1) still happens.
+    if (b->GetTween(perfectHideTweenName).IsPlaying()) {
+        b->StopTween(perfectHideTweenName, false);
+        b->SetScale(1.0f);
+    }
+    float hold = extra + managers::SettingsManager::application().perfectParticleTime;
+    Sequence({Delay(hold), Finish([this] { HideAnimated(); }), Name(autoPerfectDeactivationTweenName)});
+}
+
+void Game::ShowPerfectAnimated() {
+    entities::TextPro* b = perfectMoveText;
+    if (!b) return;
+    b->StopTweens(false, false);
+    b->SetColor(engine::Color::White());
+    b->SetFade(0.0f);
+    b->SetScale(8.0f);
+    b->SetPosition(0.0f, perfectTextPositionYStart);
+    auto& rnd = engine::Random::Global();
+    float r = rnd.Range(5.0f, 15.0f);
+    if (rnd.Range(0, 2) == 1) r = -r;
+    b->SetRotation(r);
+    b->Sequence({b->Scale(0.2f, 0.5f).SetEase(Ease::InCubic), b->Finish([this] { ShowPerfectGlow(); }),
+                 b->Scale(0.2f, 1.0f).SetEase(Ease::OutCubic), b->Finish([this] { AnimatePerfectColor(); })});
+    b->Sequence({b->Fade(0.2f, 1.0f).SetEase(Ease::InCubic)});
+    b->Sequence({b->Move(0.2f, Vector3(0.0f, -395.0f, 0.0f)).SetEase(Ease::InCubic),
+                 b->Move(0.2f, Vector3(0.0f, perfectTextPositionYFinish, 0.0f)).SetEase(Ease::OutCubic)});
+    b->Sequence({b->Rotate(0.2f, Vector3(0.0f, 0.0f, -0.2f * r)).SetEase(Ease::InCubic),
+                 b->Rotate(0.2f, Vector3(0.0f)).SetEase(Ease::OutCubic)});
+}
+
+void Game::ShowPerfectGlow() {
+    framework::Node* g = perfectGlow;
+    if (!g) return;
+    g->SetFade(0.7f);
+    g->SetScale(0.0f);
+    g->Sequence({g->ScaleBy(0.5f, Vector3(1.2f, 0.0f, 0.0f)).SetEase(Ease::OutCirc)});
+    g->Sequence({g->ScaleBy(1.0f, Vector3(0.0f, 1.2f, 0.0f)).SetEase(Ease::OutCirc)});
+    g->Sequence({g->Fade(0.3f, 0.0f).SetEase(Ease::InQuart)});
+}
+
+void Game::AnimatePerfectColor() {
+    entities::TextPro* b = perfectMoveText;
+    if (!b || perfectTextColors.empty()) return;
+    colorIndex_ = 0;
+    b->Sequence({b->Finish([this, b] {
+                     const engine::Color c = perfectTextColors[static_cast<size_t>(colorIndex_) % perfectTextColors.size()];
+                     b->Sequence({b->Color(changeColorDelay, c)});
+                     ++colorIndex_;
+                 }),
+                 b->Delay(changeColorDelay), b->Loops()});
+}
+
+void Game::HideAnimated() {
+    entities::TextPro* b = perfectMoveText;
+    if (!b || !b->gameObject().activeSelf()) return;
+    if (b->GetTween(perfectHideTweenName).IsPlaying()) return;
+    b->Sequence({b->Scale(0.2f, 0.0f).SetEase(Ease::InCubic), b->Finish([b] {
+                     b->SetScale(1.0f);
+                     b->Deactivate();
+                 }),
+                 b->Name(perfectHideTweenName)});
+}
+
+void Game::OnCurrencyChanged(int value) {
+    // Single coins picked up along the course show nothing.
+    if (value < 2 || !collectedContainer) return;
+    framework::Node* box = collectedContainer;
+    box->StopTweens(false, false);
+    box->Activate();
+    box->SetFade(0.0f);
+    box->SetPositionX(0.0f);
+    if (collectedText) {
+        if (collectedText->parameter.empty()) collectedText->SetValue("+" + std::to_string(value));
+        else collectedText->SetData(std::vector<int>{value});
+        if (auto* t = collectedText->GetComponent<engine::Text>(); t && collectedTextBackground)
+            collectedTextBackground->SetWidth(t->preferredWidth() + 130.0f);
+    }
+    box->Sequence({box->Move(0.2f, Vector3(150.0f, 0.0f, 0.0f)).SetEase(Ease::InOutQuad)});
+    box->Sequence({box->Fade(0.2f, 1.0f).SetEase(Ease::InOutQuad), box->Delay(1.0f),
+                   box->Fade(0.2f, 0.0f).SetEase(Ease::InCubic), box->Finish([box] {
+                       box->SetPositionX(0.0f);
+                       box->Deactivate();
+                   })});
+}
+
+void Game::OnKeyFlewToPlayer() {
+    // The keys bar animates its count here once the chests' keys exist.
+}
+
+}  // namespace vantor::application::screens

@@ -1,0 +1,79 @@
+#pragma once
+// The race HUD: the player's place (1st, 2nd...), the perfect-series banner that pops
+// in, bounces on every further perfect vault and cycles its colours, the "+N" coins
+// label floating over the player's racer when several coins arrive at once, the
+// full-screen flash when the player's racer is hit or dies, the collected-keys bar and
+// the (hidden) tutorial panel. Shown while the flow is in Game.
+#include <vector>
+
+#include "framework/entities/Text.hpp"
+#include "game/screens/Screen.hpp"
+
+namespace engine {
+class RectTransform;
+}
+
+namespace vantor::application::entities {
+class Character;
+class TextPro;
+}  // namespace vantor::application::entities
+
+namespace vantor::application::screens {
+
+class Game : public Screen {
+public:
+    static constexpr float perfectTextPositionYStart = -650.0f;
+    static constexpr float perfectTextPositionYFinish = -405.0f;
+    static constexpr float changeColorDelay = 0.17f;
+    static constexpr const char* autoPerfectDeactivationTweenName = "autoPerfectDeactivation";
+    static constexpr const char* perfectHideTweenName = "perfectHide";
+    // The coins label sits this far (viewport height) above the racer's feet.
+    static constexpr float collectedViewportOffsetY = 0.065f;
+
+    std::string_view TypeName() const override { return "Vantor.Application.Screens.Game"; }
+    void VisitFields(engine::FieldVisitor& v) override;
+
+    framework::Node* defaultPanel = nullptr;
+    entities::TextPro* perfectMoveText = nullptr;
+    framework::Node* splash = nullptr;
+    framework::Node* perfectGlow = nullptr;
+    framework::Node* collectedContainer = nullptr;
+    framework::Node* collectedTextBackground = nullptr;
+    framework::Text* collectedText = nullptr;
+    entities::TextPro* placeText = nullptr;
+    // The keys bar of the chests; a plain node until the keys arrive.
+    framework::Node* keysProgressBar = nullptr;
+    std::vector<engine::Color> perfectTextColors;
+    framework::Node* tutorialPanel = nullptr;
+    engine::RectTransform* collectedRect = nullptr;
+
+    void Subscribe() override;
+    void Unsubscribe() override;
+    void OnStartShowing() override;
+    void OnFinishShowing() override { Screen::OnFinishShowing(); }
+    void OnStartHiding() override { Screen::OnStartHiding(); }
+    void OnFinishHiding() override { Screen::OnFinishHiding(); }
+
+    void OnCreate() override;
+    virtual void OnCharacterDied(entities::Character* c);
+    virtual void OnCharacterHit(entities::Character* c);
+    virtual void OnStateChanged();
+    virtual void OnPlayerPerfectSeriesChanged(int amount);
+    virtual void OnCurrencyChanged(int value);
+    virtual void ShowPerfectAnimated();
+    virtual void ShowPerfectGlow();
+    virtual void HideAnimated();
+    virtual void AnimatePerfectColor();
+    void Update() override;
+    void OnKeyFlewToPlayer();
+
+    // "1st", "2nd": the place with its English suffix.
+    static std::string PlaceText(int place);
+
+private:
+    void Flash(float peak);
+    int shownPlace_ = -1;
+    int colorIndex_ = 0;
+};
+
+}  // namespace vantor::application::screens

@@ -1,0 +1,88 @@
+#pragma once
+// One world for the whole test program: the real assets, the course's classes and
+// templates, the pools and the level managers, subscribed once (their subscriptions are
+// static and would double on a second start-up). The store lives in a scratch folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
+#include "engine/io/ComponentRegistry.hpp"
+#include "engine/io/LayerSettings.hpp"
+#include "engine/io/Preferences.hpp"
+#include "engine/io/Resources.hpp"
+#include "engine/io/Templates.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "framework/managers/PoolsManager.hpp"
+#include "framework/managers/SettingsManager.hpp"
+#include "framework/managers/StorageManager.hpp"
+#include "game/Events.hpp"
+#include "game/generation/WorldTypes.hpp"
+#include "game/managers/ColorSchemeManager.hpp"
+#include "game/managers/CounterManager.hpp"
+#include "game/managers/DataManager.hpp"
+#include "game/managers/DifficultyManager.hpp"
+#include "game/managers/ElementsManager.hpp"
+#include "game/managers/GenerationManager.hpp"
+#include "game/managers/LevelsManager.hpp"
+#include "game/managers/LocationsManager.hpp"
+#include "game/managers/TimeManager.hpp"
+#include "game/settings/Application.hpp"
+
+namespace world_test {
+
+inline engine::World& SharedWorld() {
+    // Kept to the end of the process on purpose: pools, templates and events hold its
+    // objects, and static destruction has no order between them.
+    static engine::World* world = nullptr;
+    if (world) return *world;
+    namespace fs = std::filesystem;
+    fs::path data = fs::temp_directory_path() / ("leapline-world-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    engine::Preferences::SetDataFolder(data);
+    engine::LayerSettings::Load();
+    world = new engine::World();
+    using namespace vantor;
+    engine::ComponentRegistry::Register<engine::MeshFilter>("MeshFilter");
+    engine::ComponentRegistry::Register<engine::MeshRenderer>("MeshRenderer");
+    engine::ComponentRegistry::Register<engine::BoxCollider>("BoxCollider");
+    application::generation::RegisterWorldTypes();
+    application::generation::UseResourceRootsForMeshesAndMaterials();
+    framework::SettingsManager::RegisterType<application::settings::Application>(
+        application::settings::Application::className);
+    framework::SettingsManager::Initialise();
+    framework::PoolsManager::Initialise();
+    using namespace application::managers;
+    CounterManager::Initialise();
+    DataManager::Initialise();
+    ElementsManager::Initialise();
+    LevelsManager::Initialise();
+    LocationsManager::Initialise();
+    ColorSchemeManager::Initialise();
+    GenerationManager::Initialise();
+    DifficultyManager::Initialise();
+    TimeManager::Initialise();
+    // What ApplicationStarted does: the stored location's meshes and fog.
+    LocationsManager::LoadMeshes();
+    return *world;
+}
+
+inline vantor::application::settings::Application& AppSettings() {
+    return vantor::framework::SettingsManager::GetSettings<vantor::application::settings::Application>();
+}
+
+// Steps the tweens as a frame would.
+inline void StepTweens(float dt, int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+        engine::Time::BeginFrame(dt);
+        engine::TweenManager::Instance().Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
+    }
+}
+
+}  // namespace world_test
