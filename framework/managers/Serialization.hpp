@@ -4,6 +4,7 @@
 // absent ones.
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/io/DataDocument.hpp"
 #include "engine/io/FieldReader.hpp"
@@ -12,51 +13,43 @@
 
 namespace vantor::framework {
 
-struct Yaml {
-    static std::string Serialize(engine::Fields& object) {
-        return engine::DataDocument::ToYaml(engine::FieldWriter::Write(object));
-    }
+namespace detail {
+
+template <typename T>
+T Read(const engine::DataDocument& doc) {
+    T value;
+    engine::FieldReader::Read(doc.root(), value);
+    return value;
+}
+
+// "Settings/settings" -> ("Settings", "settings").
+inline std::pair<std::string_view, std::string_view> SplitResourcePath(std::string_view path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string_view::npos) return {std::string_view(), path};
+    return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// One format: how to write a node as text, read text, and load a resource.
+template <auto ToText, auto FromText, auto LoadResource>
+struct Format {
+    static std::string Serialize(engine::Fields& object) { return ToText(engine::FieldWriter::Write(object)); }
     template <typename T>
-    static T Deserialize(std::string_view text, std::string label = "yaml text") {
-        T value;
-        auto doc = engine::DataDocument::FromYamlText(text, std::move(label));
-        engine::FieldReader::Read(doc.root(), value);
-        return value;
+    static T Deserialize(std::string_view text, std::string label = "text") {
+        return Read<T>(FromText(text, std::move(label)));
     }
     // A text resource by its path in the resources ("Settings/settings").
     template <typename T>
     static T DeserializeFile(std::string_view path) {
-        auto slash = path.rfind('/');
-        std::string_view folder = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
-        std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-        T value;
-        auto doc = engine::Resources::LoadYaml(folder, name);
-        engine::FieldReader::Read(doc.root(), value);
-        return value;
+        auto [folder, name] = SplitResourcePath(path);
+        return Read<T>(LoadResource(folder, name));
     }
 };
 
-struct Json {
-    static std::string Serialize(engine::Fields& object) {
-        return engine::DataDocument::ToJson(engine::FieldWriter::Write(object));
-    }
-    template <typename T>
-    static T Deserialize(std::string_view text, std::string label = "json text") {
-        T value;
-        auto doc = engine::DataDocument::FromJsonText(text, std::move(label));
-        engine::FieldReader::Read(doc.root(), value);
-        return value;
-    }
-    template <typename T>
-    static T DeserializeFile(std::string_view path) {
-        auto slash = path.rfind('/');
-        std::string_view folder = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
-        std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-        T value;
-        auto doc = engine::Resources::LoadJson(folder, name);
-        engine::FieldReader::Read(doc.root(), value);
-        return value;
-    }
-};
+inline std::string ToJsonText(const engine::DataNode& n) { return engine::DataDocument::ToJson(n); }
+
+}  // namespace detail
+
+using Yaml = detail::Format<&engine::DataDocument::ToYaml, &engine::DataDocument::FromYamlText, &engine::Resources::LoadYaml>;
+using Json = detail::Format<&detail::ToJsonText, &engine::DataDocument::FromJsonText, &engine::Resources::LoadJson>;
 
 }  // namespace vantor::framework
