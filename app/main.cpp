@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         ro.script = script ? &*script : nullptr;
 
         uint64_t allocBefore = 0;
-        int64_t warmup = cl.bench ? std::min<int64_t>(60, cl.frames > 0 ? cl.frames / 4 : 60) : -1;
+        // Start-up builds the first level a second in; measure the frames after that.
+        int64_t warmup = cl.bench ? (cl.frames > 0 ? std::min<int64_t>(300, cl.frames / 4) : 300) : -1;
         std::chrono::steady_clock::time_point t0;
         bool shotTaken = false;
         int64_t shotAt = cl.screenshotAt >= 0 ? cl.screenshotAt : (cl.frames > 0 ? cl.frames - 1 : -1);
