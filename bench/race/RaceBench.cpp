@@ -1,8 +1,11 @@
 // The bots' share of a race's game logic: bots running their full state machines over
-// a flat course with a row of obstacles ahead, their rubber band and look-ahead, and
-// the race order, at the race's three bots and at a crowd of 100 (the benchmark-only
-// bot count). Prints frames of game logic per second and look-ahead and ground queries
-// per frame. The course generator and the player are not part of this measurement.
+// a flat course with a row of walls ahead, their rubber band and look-ahead, and the
+// race order, at the race's three bots and at a crowd of 100 (the benchmark-only bot
+// count). The loop is the game's: the world's frame advances engine::Time, and the
+// game's frame event (raised first, as the director does) steps the time manager's
+// movement factor and the race order. Prints frames of game logic per second and the
+// physics world's ray casts and sweeps per frame. The course generator and the player
+// are not part of this measurement.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,8 +21,11 @@
 #include "engine/tween/TweenManager.hpp"
 #include "framework/managers/SettingsManager.hpp"
 #include "game/entities/bots/Bot.hpp"
+#include "engine/core/Behaviour.hpp"
 #include "game/managers/CharactersManager.hpp"
+#include "game/managers/DifficultyManager.hpp"
 #include "game/managers/StatesManager.hpp"
+#include "game/managers/TimeManager.hpp"
 #include "game/settings/Application.hpp"
 
 using namespace vantor::application;
@@ -35,6 +41,16 @@ void Setup() {
     done = true;
 }
 
+// What the director and the game's frame event do in the real loop, in the same order:
+// created before the racers, so it updates before them.
+class FrameEvent : public engine::Behaviour {
+public:
+    void Update() override {
+        managers::TimeManager::FrameStep();
+        managers::CharactersManager::OnUpdate();
+    }
+};
+
 void BM_BotsRace(benchmark::State& state) {
     Setup();
     const int count = static_cast<int>(state.range(0));
@@ -43,11 +59,16 @@ void BM_BotsRace(benchmark::State& state) {
     engine::TweenManager::Instance().Clear();
     world.AddModule(engine::TweenManager::Instance());
     engine::PhysicsWorld physics(world);
-    // A long flat platform and a wall every 40 units on the interactable layer.
+    managers::TimeManager::smoothDeltaTime = 0.0f;
+    managers::TimeManager::lastDeltaTime = 0.0f;
+    managers::DifficultyManager::difficultyFactor = managers::DifficultyManager::difficultyStart();
+    world.CreateObject("director").AddComponent<FrameEvent>();
+    // A long flat platform, reaching behind the start for the rows of a crowd, and a
+    // wall every 40 units on the interactable layer.
     auto& ground = world.CreateObject("ground");
     ground.SetLayer(engine::Layers::NameToLayer("Ground"));
-    ground.transform().SetLocalPosition(engine::Vector3(0, -0.5f, 5000));
-    ground.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3(40, 1, 10000));
+    ground.transform().SetLocalPosition(engine::Vector3(0, -0.5f, 4900));
+    ground.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3(40, 1, 10200));
     for (int i = 1; i < 250; ++i) {
         auto& wall = world.CreateObject("wall");
         wall.SetLayer(engine::Layers::NameToLayer("Interactable"));
@@ -69,24 +90,21 @@ void BM_BotsRace(benchmark::State& state) {
     }
     managers::StatesManager::currentState = managers::StatesManager::State::Game;
     for (auto* b : bots) b->OnGameState();
-    for (int i = 0; i < 60; ++i) {
-        world.Frame(1.0f / 60.0f);
-        managers::CharactersManager::OnUpdate();
-    }
+    // One second: every bot is past its start delay and up to speed.
+    for (int i = 0; i < 60; ++i) world.Frame(1.0f / 60.0f);
     uint64_t probes0 = entities::Bot::probeCount;
+    uint64_t queries0 = physics.queryCount();
     int64_t frames = 0;
     auto before = bench::AllocationCount();
     for (auto _ : state) {
         world.Frame(1.0f / 60.0f);
-        managers::CharactersManager::OnUpdate();
         ++frames;
     }
     LEAPLINE_COUNT_ALLOCATIONS(state, before);
     double probes = double(entities::Bot::probeCount - probes0) / double(frames);
     state.counters["frames_per_second"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["lookahead_sweeps_per_frame"] = probes;
-    // Every racer casts one ground ray per frame (more only while respawning).
-    state.counters["rays_and_sweeps_per_frame"] = probes + double(count);
+    state.counters["rays_and_sweeps_per_frame"] = double(physics.queryCount() - queries0) / double(frames);
     int running = 0;
     float lead = 0;
     for (auto* b : bots) {

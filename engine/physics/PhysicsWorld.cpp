@@ -940,6 +940,7 @@ LayerMask PhysicsWorld::DefaultRaycastLayers() {
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                            LayerMask mask, QueryTriggers triggers) const {
+    ++queryCount_;
     Vector3 dir = math::Normalize(direction);
     float length = std::min(maxDistance, MaxQueryDistance);
     if (dir == Vector3(0.0f) || !(length > 0)) return false;
@@ -956,6 +957,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 
 size_t PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& hits,
                                 float maxDistance, LayerMask mask, QueryTriggers triggers) const {
+    ++queryCount_;
     hits.clear();
     Vector3 dir = math::Normalize(direction);
     float length = std::min(maxDistance, MaxQueryDistance);
@@ -1000,6 +1002,7 @@ bool Sweep(btDiscreteDynamicsWorld& dynamics, const Vector3& center, const Vecto
 bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                            RaycastHit& hit, const Quaternion& orientation, float maxDistance, LayerMask mask,
                            QueryTriggers triggers) const {
+    ++queryCount_;
     SweepCallback cb;
     cb.mask = mask;
     cb.triggers = triggers;
@@ -1011,6 +1014,7 @@ bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, co
 size_t PhysicsWorld::BoxCastAll(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                                 std::vector<RaycastHit>& hits, const Quaternion& orientation, float maxDistance,
                                 LayerMask mask, QueryTriggers triggers) const {
+    ++queryCount_;
     hits.clear();
     SweepCallback cb;
     cb.mask = mask;

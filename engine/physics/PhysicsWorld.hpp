@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -91,10 +92,13 @@ public:
     size_t bodyCount() const;
     // Touching pairs after the last step (collisions and trigger overlaps).
     size_t contactPairCount() const;
+    // Ray casts and sweeps asked of this world so far (every query call counts once).
+    uint64_t queryCount() const { return queryCount_; }
 
     struct Impl;
 
 private:
+    mutable uint64_t queryCount_ = 0;
     friend class Collider;
     friend class Rigidbody;
     void AddCollider(Collider& c);

@@ -1,5 +1,7 @@
 #include "game/managers/RacerSetup.hpp"
 
+#include <optional>
+
 #include "framework/managers/NodeTypes.hpp"
 #include "game/entities/camera/CameraBackground.hpp"
 #include "game/entities/camera/CameraMain.hpp"
@@ -12,11 +14,26 @@
 #include "game/generation/StickSpawnTrigger.hpp"
 #include "game/generation/TurnZone.hpp"
 #include "game/generation/obstacles/RacerLookup.hpp"
+#include "game/managers/CharactersManager.hpp"
+#include "game/managers/GenerationManager.hpp"
 #include "game/managers/PerfectModeManager.hpp"
 #include "game/managers/PlayerManager.hpp"
 #include "game/managers/PreFinishManager.hpp"
 
 namespace vantor::application::managers {
+
+namespace {
+// World z of the racer furthest ahead (or furthest behind); none without racers.
+std::optional<float> RacersZ(bool ahead) {
+    std::optional<float> best;
+    for (entities::Character* c : CharactersManager::characters) {
+        if (!c) continue;
+        float z = c->transform().position().z;
+        if (!best || (ahead ? z > *best : z < *best)) best = z;
+    }
+    return best;
+}
+}  // namespace
 
 void RacerSetup::RegisterTypes() {
     using framework::NodeTypes;
@@ -44,6 +61,10 @@ void RacerSetup::Initialise() {
         return c ? &const_cast<entities::Character*>(c)->transform() : nullptr;
     };
     RacerLookup::player = [] { return PlayerManager::GetCurrentPlayer(); };
+    // The track is built ahead of the leading racer and cleared behind the last one;
+    // without these the course would stop a generation distance past the start.
+    GenerationManager::leaderPositionZ = []() -> std::optional<float> { return RacersZ(true); };
+    GenerationManager::lastPositionZ = []() -> std::optional<float> { return RacersZ(false); };
     PlayerManager::Initialise();
     PerfectModeManager::Initialise();
     PreFinishManager::Initialise();

@@ -134,7 +134,7 @@ public:
     engine::Vector3 deathPosition{0.0f};
     // Height of the last ground stood on. A racer this far below it with no gap volume
     // around it is lost under the course and dies as if it fell into a gap.
-    static constexpr float lostDepth = 25.0f;
+    static constexpr float lostDepth = 12.0f;
     float lastGroundY = 0.0f;
     float GetCollisionRelativeDirection(const engine::Collision* contact) const;
     virtual void UpdateRayCast(const engine::Vector3& origin, float distance);

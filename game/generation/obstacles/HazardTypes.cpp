@@ -29,9 +29,6 @@
 #include "game/entities/effects/ScalableChild.hpp"
 #include "game/entities/effects/PulsingGlow.hpp"
 #include "game/entities/effects/Rotator.hpp"
-#include "game/entities/effects/MeshView.hpp"
-#include "game/entities/effects/PointLightView.hpp"
-#include "game/entities/effects/ParticlesView.hpp"
 #include "game/generation/BotJumpTrigger.hpp"
 #include "game/generation/SpeedReducingWall.hpp"
 #include "game/generation/obstacles/ContactRelay.hpp"
@@ -134,9 +131,6 @@ void RegisterHazardTypes() {
     NodeTypes::Register<entities::ScalableChild>("Vantor.Application.Entities.ScalableChild");
     NodeTypes::Register<entities::PulsingGlow>("Vantor.Application.Entities.PulsingGlow");
     engine::ComponentRegistry::Register<entities::Rotator>("Vantor.Application.Entities.Rotator");
-    engine::ComponentRegistry::Register<entities::MeshView>("Vantor.Application.Entities.MeshView");
-    engine::ComponentRegistry::Register<entities::PointLightView>("Vantor.Application.Entities.PointLightView");
-    engine::ComponentRegistry::Register<entities::ParticlesView>("Vantor.Application.Entities.ParticlesView");
     NodeTypes::Register<SpeedReducingWall>("Vantor.Application.Generation.SpeedReducingWall");
     NodeTypes::Register<BotJumpTrigger>("Vantor.Application.Generation.BotJumpTrigger");
     engine::ComponentRegistry::Register<ContactRelay>("Vantor.Application.Generation.ContactRelay");
