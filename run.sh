@@ -47,11 +47,14 @@ case "$mode" in
   test)
     ctest --preset release -j "$jobs" --timeout 600
     echo "== benchmark smoke run =="
-    for b in ./build/release/bench/*_bench; do
+    # Short: two seeds of the race-outcome table (RACE_OUTCOMES_SEEDS=10 for the full one).
+    export RACE_OUTCOMES_SEEDS=${RACE_OUTCOMES_SEEDS:-2}
+    for b in ./build/release/bench/*/*_bench; do
       [ -x "$b" ] || continue
       "$b" --benchmark_min_time=0.01 --benchmark_counters_tabular=true
     done
     ./build/release/app/leapline --headless --bench --frames 600 --seed 1
+    ./build/release/app/leapline --headless --bench --frames 2400 --seed 1 --autoplay --level 1
     ;;
   *)
     echo "usage: ./run.sh play [game flags...] | ./run.sh test" >&2

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tests/integration/RunGame.hpp"
@@ -21,27 +22,45 @@ int Count(const testing_support::GameRun& r, const std::string& name, const std:
     }));
 }
 
-TEST(Autoplay, EachOfTheFirstTenLevelsIsRaced) {
+TEST(Autoplay, EachOfTheFirstTenLevelsIsFinished) {
+    int allDeaths = 0, allRespawns = 0;
     for (int level = 1; level <= 10; ++level) {
         SCOPED_TRACE(level);
-        auto r = RunGame("--headless --autoplay --bench --frames 4200 --seed " + std::to_string(level) + " --level " +
+        const std::string tag = "autoplay." + std::to_string(level);
+        // A fresh data folder each time: stored progress would change the level's course.
+        int cleared = std::system(("rm -rf '" + testing_support::TempPath(tag + ".data") + "'").c_str());
+        (void)cleared;
+        auto r = RunGame("--headless --autoplay --bench --frames 5400 --seed " + std::to_string(level) + " --level " +
                              std::to_string(level),
-                         true, "autoplay." + std::to_string(level));
+                         true, tag);
         ASSERT_EQ(r.exitCode, 0) << r.output;
         EXPECT_EQ(Count(r, "GameState"), 1) << "the autoplayer starts the race from the menu";
-        int vaults = Count(r, "PlayerVaulted"), perfect = Count(r, "PlayerVaulted", "");
+        int finishFrame = -1, startFrame = 0;
+        for (const auto& j : r.trace) {
+            if (j["event"] == "GameState") startFrame = j["frame"].get<int>();
+            if (j["event"] == "LevelFinished" && finishFrame < 0) {
+                finishFrame = j["frame"].get<int>();
+                EXPECT_EQ(j["args"][0], level) << "the finish names the level raced";
+            }
+        }
+        EXPECT_EQ(Count(r, "LevelFinished"), 1) << "the player reaches the end of the course once";
+        int vaults = Count(r, "PlayerVaulted");
         int perfectVaults = int(std::count_if(r.trace.begin(), r.trace.end(), [](const nlohmann::json& j) {
             return j["event"] == "PlayerVaulted" && j["args"][0] == true;
         }));
-        (void)perfect;
-        EXPECT_GE(vaults, 1);
+        EXPECT_GE(vaults, 5);
         EXPECT_GE(perfectVaults, 1);
         int deaths = Count(r, "CharacterDied", "player"), warps = Count(r, "CharacterWarped", "player");
-        EXPECT_GE(warps, deaths - 1) << "every death but one still pending is followed by a respawn";
-        std::printf("level %d: vaults %d (perfect %d), player deaths %d, respawns %d, finished %d; %s", level, vaults,
-                    perfectVaults, deaths, warps, Count(r, "LevelFinished"),
+        EXPECT_EQ(warps, deaths) << "every fall of the player is followed by a respawn before the finish";
+        allDeaths += deaths;
+        allRespawns += warps;
+        std::printf("level %d: finished after %.1f s of race, vaults %d (perfect %d), player deaths %d, respawns %d; %s",
+                    level, finishFrame < 0 ? -1.0 : (finishFrame - startFrame) / 60.0, vaults, perfectVaults, deaths,
+                    warps,
                     r.output.substr(r.output.find("bench:") == std::string::npos ? 0 : r.output.find("bench:")).c_str());
     }
+    EXPECT_GE(allDeaths, 1) << "the runs show falls into gaps";
+    EXPECT_GE(allRespawns, 1);
 }
 
 }  // namespace

@@ -1,6 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
-#include <typeinfo>
 #include "game/entities/characters/Character.hpp"
 
 #include <algorithm>
@@ -289,7 +286,6 @@ void Character::MultiplyZSpeedModification(float value) {
 
 void Character::Die(DeathReason reason) {
     lastDieReason = reason;
-    if (std::getenv("RACE9_DEBUG")) { auto q = transform().position(); std::fprintf(stderr, "DBG die %s r%d at %.2f %.2f %.2f state %s\n", characterName.c_str(), int(reason), q.x, q.y, q.z, currentState() ? typeid(*currentState()).name() : "-"); }
     SwitchState<Dead>();
 }
 
@@ -301,7 +297,6 @@ void Character::Warp(const Vector3& point) {
     currentSpeed = Vector3(0.0f);
     targetSpeedZ = 0;
     transform().SetLocalPosition(point);
-    if (std::getenv("RACE9_DEBUG")) std::fprintf(stderr, "DBG warp %s to %.2f %.2f %.2f\n", characterName.c_str(), point.x, point.y, point.z);
     if (onWarped) onWarped();
     ClearTrails();
     Events::CharacterWarped.Call(this);

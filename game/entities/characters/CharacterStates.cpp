@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include "game/entities/characters/CharacterStates.hpp"
 
 #include <limits>
@@ -181,7 +179,6 @@ void Character::Fall::OnFrame() {
     auto& c = host<Character>();
     ++freezeFrameCount;
     c.UpdateRayCast(c.transform().position(), 1.0f - c.GetTotalSpeed().y);
-    if (std::getenv("RACE9_DEBUG") && c.characterName == "You") { auto q = c.transform().position(); std::fprintf(stderr, "DBG You fall y %.2f z %.2f gnd %d hit %.2f gap %d lastY %.2f\n", q.y, q.z, int(c.isGrounded), c.groundHit.point.y, int(c.isInGapTrigger), c.lastGroundY); }
     if (c.isGrounded && freezeFrameCount > freezeFrameMax) {
         c.SetTrailsEmit(false);
         c.MakeGrounded();
