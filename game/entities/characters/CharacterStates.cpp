@@ -138,7 +138,14 @@ void Character::Vault::OnAfterFrame() {
     float tm = RaceContext::TimeModification();
     if (engine::math::Length(d) > 0 && tm > std::numeric_limits<float>::min()) velocity = d / tm;
     prevPos = pos;
-    if (c.haveStick()) c.transform().SetPosition(c.stickSpawner->currentStick->GetStickPosition() - trackingOffset);
+    if (!c.haveStick()) return;
+    Stick* stick = c.stickSpawner->currentStick;
+    c.transform().SetPosition(stick->GetStickPosition() - trackingOffset);
+    // The animated hands (this frame's pose, moved with the racer) hold the pole's top.
+    if (c.stickSpawner->leftIKPoint && c.stickSpawner->rightIKPoint) {
+        HandIK ik = c.stickSpawner->GetIK();
+        stick->DrawHeldAt((ik.left.position + ik.right.position) * 0.5f);
+    }
 }
 
 void Character::Vault::OnExit(State*) {

@@ -203,6 +203,7 @@ bool Stick::CheckGround() {
 
 void Stick::Jump() {
     isJumpAnimation = true;
+    drawHeld_ = false;
     StopTweens(false, false);
     stickStart->Freeze();
     stickEnd->Freeze();
@@ -244,6 +245,9 @@ void Stick::PlaceVault() {
 void Stick::ReleaseStick() {
     linkedCharacter = nullptr;
     StopTweens(false, false);
+    // The hand end leaves from where it was drawn, in the hands, not from the swing's grip.
+    if (isJumpAnimation && drawHeld_) stickStart->transform().SetPosition(heldAt_);
+    drawHeld_ = false;
     isJumpAnimation = false;
     released_ = true;
     ActivateRagDoll();
@@ -256,8 +260,15 @@ void Stick::ActivateRagDoll() {
     for (StickPart* part : {stickStart, stickCenter, stickEnd}) part->UnfreezeAll(force);
 }
 
+void Stick::DrawHeldAt(const Vector3& hands) {
+    if (!isJumpAnimation) return;
+    drawHeld_ = true;
+    heldAt_ = hands;
+    DrawStick();
+}
+
 Vector3 Stick::Curve(float t) const {
-    Vector3 S = stickStart->transform().position(), C = stickCenter->transform().position(),
+    Vector3 S = drawHeld_ && isJumpAnimation ? heldAt_ : stickStart->transform().position(), C = stickCenter->transform().position(),
             E = stickEnd->transform().position();
     Vector3 a = S + (C - S) * t, b = C + (E - C) * t;
     return a + (b - a) * t;

@@ -67,6 +67,10 @@ public:
     void ReleaseStick();
     void ActivateRagDoll();
     void DrawStick();
+    // Redraws the planted pole with its top where the racer's hands are this frame. The
+    // swing keeps its own grip point (the racer rides that); only the picture follows
+    // the animated hands, so they never let go of it mid-vault.
+    void DrawHeldAt(const engine::Vector3& hands);
     void OnStickInteration(engine::Collider& collider, const engine::Collision* contact);
 
     // The vault's progress: seconds since the plant.
@@ -93,6 +97,8 @@ private:
     float swingAngle_ = 0.0f;
     engine::Vector3 pivot_{0.0f};
     engine::Vector3 handOffset0_{0.0f};  // hand end relative to the pivot at the plant
+    bool drawHeld_ = false;               // the picture starts at heldAt_, not at the hand end
+    engine::Vector3 heldAt_{0.0f};
     std::shared_ptr<engine::Mesh> mesh_;
 };
 

@@ -13,6 +13,16 @@ namespace vantor::application::entities {
 
 using engine::Vector3;
 
+namespace {
+engine::Transform* FindDeep(engine::Transform& root, std::string_view name) {
+    for (engine::Transform* c : root.children()) {
+        if (c->gameObject().name() == name) return c;
+        if (engine::Transform* t = FindDeep(*c, name)) return t;
+    }
+    return nullptr;
+}
+}  // namespace
+
 void StickSpawner::VisitFields(engine::FieldVisitor& v) {
     Node::VisitFields(v);
     v.Reference("leftIKPoint", [this](engine::GameObject* go) { leftIKPoint = go ? &go->transform() : nullptr; });
@@ -22,6 +32,11 @@ void StickSpawner::VisitFields(engine::FieldVisitor& v) {
 void StickSpawner::Awake() {
     Node::Awake();
     currentCharacter = gameObject().GetComponentInParent<Character>();
+    // The figure's rig names its grip points; the hands hold the pole there.
+    if (currentCharacter) {
+        if (!leftIKPoint) leftIKPoint = FindDeep(currentCharacter->transform(), "Grip.L");
+        if (!rightIKPoint) rightIKPoint = FindDeep(currentCharacter->transform(), "Grip.R");
+    }
 }
 
 void StickSpawner::SpawnStick(bool forced) {
