@@ -39,6 +39,7 @@
 #include "framework/services/Switches.hpp"
 #include "game/generation/WorldTypes.hpp"
 #include "game/generation/obstacles/HazardTypes.hpp"
+#include "game/generation/pickups/Ring.hpp"
 #include "game/managers/ColorSchemeManager.hpp"
 #include "game/managers/CounterManager.hpp"
 #include "game/managers/DataManager.hpp"
@@ -48,6 +49,7 @@
 #include "game/managers/InputManager.hpp"
 #include "game/managers/LevelsManager.hpp"
 #include "game/managers/LocationsManager.hpp"
+#include "game/managers/SettingsManager.hpp"
 #include "game/managers/ShaderManager.hpp"
 #include "game/managers/TimeManager.hpp"
 #include "game/managers/RacerSetup.hpp"
@@ -137,6 +139,10 @@ void InitialiseGameManagers(engine::World&) {
     managers::ColorSchemeManager::Initialise();
     managers::ShaderManager::Initialise();
     managers::GenerationManager::Initialise();
+    {
+        const auto& app = managers::SettingsManager::application();
+        generation::RingManager::Initialise(app.ringStartSpawnOffset, app.blocksNumberWhereRingSpawned);
+    }
     managers::DifficultyManager::Initialise();
     managers::TimeManager::Initialise();
     managers::RacerSetup::Initialise();

@@ -23,6 +23,8 @@
 #include "framework/managers/NodeTypes.hpp"
 #include "framework/managers/SettingsManager.hpp"
 #include "game/generation/WorldTypes.hpp"
+#include "game/generation/obstacles/HazardTypes.hpp"
+#include "game/managers/RacerSetup.hpp"
 #include "game/managers/DataManager.hpp"
 #include "game/managers/LocationsManager.hpp"
 #include "game/settings/Application.hpp"
@@ -118,6 +120,8 @@ int main(int argc, char** argv) {
         engine::ComponentRegistry::Register<engine::MeshRenderer>("MeshRenderer");
         engine::ComponentRegistry::Register<engine::BoxCollider>("BoxCollider");
         generation::RegisterWorldTypes();
+        generation::RegisterHazardTypes();
+        managers::RacerSetup::RegisterTypes();
         generation::UseResourceRootsForMeshesAndMaterials();
         vantor::framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
         vantor::framework::SettingsManager::Initialise();
