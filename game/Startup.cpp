@@ -151,6 +151,8 @@ void InitialiseGameManagers(engine::World&) {
 
 }  // namespace
 
+void Startup::RegisterTypes() { vantor::application::RegisterTypes(); }
+
 void Startup::Run(engine::World& world) {
     RegisterTypes();
     InitialiseFrameworkManagers(world);

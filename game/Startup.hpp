@@ -13,6 +13,8 @@ namespace vantor::application {
 class Startup {
 public:
     static void Run(engine::World& world);
+    // Only the type registration (tools and tests that build objects from templates).
+    static void RegisterTypes();
 };
 
 }  // namespace vantor::application

@@ -7,12 +7,22 @@
 #include "engine/io/ComponentRegistry.hpp"
 #include "engine/io/DataDocument.hpp"
 #include "engine/io/FieldReader.hpp"
+#include "engine/io/Templates.hpp"
 
 namespace engine {
 namespace {
 
-const char* const kObjectKeys[] = {"name",     "layer", "active",     "position",
-                                   "rotation", "scale", "components", "children"};
+const char* const kObjectKeys[] = {"name",  "layer",      "active",   "position", "rotation",
+                                   "scale", "components", "children", "template"};
+
+// Nested templates deeper than this are a loop (a template that includes itself).
+constexpr int kMaxTemplateDepth = 8;
+thread_local int g_templateDepth = 0;
+
+void Rebase(TemplateObject& o, const std::string& path) {
+    o.path = path;
+    for (TemplateObject& c : o.children) Rebase(c, path + "/" + c.name);
+}
 
 TemplateObject ParseObject(const DataNode& n, const std::string& defaultName,
                            const std::string& parentPath, int parentLayer) {
@@ -23,19 +33,40 @@ TemplateObject ParseObject(const DataNode& n, const std::string& defaultName,
         if (!known) n.items()[i].Warn("unknown object key, ignored");
     }
     TemplateObject o;
+    // `template: Effects/Racer/run.particle` starts the object from another template's
+    // root; what this object writes (name, transform, active, layer) overrides it, and
+    // its components and children are added to the included ones.
+    const DataNode* include = parentPath.empty() ? nullptr : n.Find("template");
+    if (include && !include->IsNull()) {
+        if (g_templateDepth >= kMaxTemplateDepth) include->Fail("templates include each other in a loop");
+        ++g_templateDepth;
+        try {
+            o = Templates::Get(include->As<std::string>()).root();
+        } catch (...) {
+            --g_templateDepth;
+            throw;
+        }
+        --g_templateDepth;
+    }
+    bool included = include && !include->IsNull();
     o.line = n.line();
-    o.name =
-        parentPath.empty() ? n.Get<std::string>("name", defaultName) : n.Get<std::string>("name");
+    if (parentPath.empty()) o.name = n.Get<std::string>("name", defaultName);
+    else if (included) o.name = n.Get<std::string>("name", o.name);
+    else o.name = n.Get<std::string>("name");
     o.path = parentPath.empty() ? o.name : parentPath + "/" + o.name;
-    o.layer = parentLayer;
+    if (included) {
+        Rebase(o, o.path);
+        o.referenceRoot = true;
+    }
+    if (!included) o.layer = parentLayer;
     if (const DataNode* layer = n.Find("layer"); layer && !layer->IsNull()) {
         o.layer = Layers::NameToLayer(layer->As<std::string>());
         if (o.layer < 0) layer->Fail("unknown layer '" + layer->text() + "'");
     }
-    o.active = n.Get<bool>("active", true);
-    o.position = n.Get<Vector3>("position", Vector3(0.0f));
-    o.rotation = n.Get<Vector3>("rotation", Vector3(0.0f));
-    o.scale = n.Get<Vector3>("scale", Vector3(1.0f));
+    o.active = n.Get<bool>("active", included ? o.active : true);
+    o.position = n.Get<Vector3>("position", included ? o.position : Vector3(0.0f));
+    o.rotation = n.Get<Vector3>("rotation", included ? o.rotation : Vector3(0.0f));
+    o.scale = n.Get<Vector3>("scale", included ? o.scale : Vector3(1.0f));
     if (const DataNode* list = n.Find("components"); list && !list->IsNull()) {
         if (!list->IsList()) list->Fail("expected a list of components, got " + list->Describe());
         for (const DataNode& c : list->items()) {
@@ -67,6 +98,7 @@ struct PendingReference {
     std::function<void(GameObject*)> assign;
     const TemplateObject* object;
     const TemplateComponent* component;
+    GameObject* base;  // paths start below this object (the root of an included template)
 };
 
 struct Builder {
@@ -74,7 +106,8 @@ struct Builder {
     bool warn;
     std::vector<PendingReference> references;
 
-    void Build(const TemplateObject& o, GameObject& go) {
+    void Build(const TemplateObject& o, GameObject& go, GameObject* base) {
+        if (o.referenceRoot) base = &go;
         go.SetLayer(o.layer);
         go.transform().SetLocalPosition(o.position);
         go.transform().SetLocalEulerAngles(o.rotation);
@@ -86,7 +119,7 @@ struct Builder {
             reader.SetWarnUnknown(warn);
             reader.SetReferenceSink(
                 [&](const DataNode& n, std::function<void(GameObject*)> assign) {
-                    references.push_back({&n, std::move(assign), &o, &tc});
+                    references.push_back({&n, std::move(assign), &o, &tc, base});
                 });
             try {
                 reader.Read(c);
@@ -98,7 +131,7 @@ struct Builder {
         }
         for (const TemplateObject& child : o.children) {
             GameObject& cg = go.world().CreateObject(child.name, &go.transform(), child.active);
-            Build(child, cg);
+            Build(child, cg, base);
         }
     }
 
@@ -109,7 +142,8 @@ struct Builder {
                 continue;
             }
             std::string path = r.node->text();
-            Transform* t = path == "." ? &root.transform() : root.transform().Find(path);
+            GameObject& from = r.base ? *r.base : root;
+            Transform* t = path == "." ? &from.transform() : from.transform().Find(path);
             if (!t)
                 r.node->Fail("no object '" + path + "' in template '" + tmpl.name() +
                              "' (paths start below the root '" + tmpl.root().name +
@@ -168,7 +202,7 @@ GameObject& Template::Instantiate(Transform* parent) const {
     // Unknown fields are reported on the first copy only; pools make many.
     Builder b{*this, !warned_, {}};
     warned_ = true;
-    b.Build(root_, root);
+    b.Build(root_, root, &root);
     b.Resolve(root);
     root.SetActive(root_.active);
     return root;

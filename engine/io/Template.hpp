@@ -29,6 +29,8 @@ struct TemplateObject {
     Vector3 scale{1.0f};
     std::vector<TemplateComponent> components;
     std::vector<TemplateObject> children;
+    // The root of an included template: references below it are paths from here.
+    bool referenceRoot = false;
 };
 
 // An authored object tree, parsed once from a YAML file and instantiated any number of

@@ -8,6 +8,7 @@
 #include "engine/io/Resources.hpp"
 #include "engine/io/Template.hpp"
 #include "engine/io/Templates.hpp"
+#include "TestFolder.hpp"
 
 using namespace engine;
 
@@ -262,4 +263,45 @@ TEST_F(TemplateTest, TemplatesFolderListsAndCachesByPath) {
     EXPECT_EQ(s.layer(), Layers::NameToLayer("Environment"));
     EXPECT_FALSE(s.transform().Find("Board/Arrow")->gameObject().activeSelf());
     EXPECT_THROW(Templates::Get("Examples/nothing"), ResourceError);
+}
+
+// A child may start from another template and override its transform and name.
+TEST_F(TemplateTest, ChildrenCanIncludeOtherTemplates) {
+    auto root = iotest::FreshFolder("res");
+    iotest::WriteFile(root / "Templates/Effects/dust.yaml", R"(
+name: dust
+position: [0, 0.1, 0]
+active: false
+components:
+  - class: test.Marker
+children:
+  - name: Puff
+    components:
+      - class: test.Marker
+)");
+    iotest::WriteFile(root / "Templates/racer.yaml", R"(
+name: racer
+components:
+  - class: test.Saw
+    blade: Feet/Puff
+children:
+  - template: Effects/dust
+    name: Feet
+    position: [0, 0, -0.3]
+  - template: Effects/dust
+)");
+    iotest::WriteFile(root / "Templates/loop.yaml", "name: loop\nchildren:\n  - template: loop\n");
+    Resources::SetRoots({root});
+    Templates::Clear();
+    GameObject& racer = Templates::Instantiate("racer");
+    Transform* feet = racer.transform().Find("Feet");
+    ASSERT_NE(feet, nullptr);
+    EXPECT_EQ(feet->localPosition(), Vector3(0, 0, -0.3f));
+    EXPECT_FALSE(feet->gameObject().activeSelf()) << "what the child does not write comes from the included root";
+    EXPECT_NE(feet->gameObject().GetComponent<Marker>(), nullptr);
+    EXPECT_NE(racer.transform().Find("dust/Puff"), nullptr) << "an include without a name keeps its own";
+    EXPECT_EQ(racer.GetComponent<Saw>()->blade, &racer.transform().Find("Feet/Puff")->gameObject());
+    EXPECT_THROW(Templates::Get("loop"), std::exception);
+    Templates::Clear();
+    Resources::ResetToDefaults();
 }

@@ -19,6 +19,8 @@
 #include "engine/io/LayerSettings.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/io/Templates.hpp"
+#include "engine/render/MeshLibrary.hpp"
+#include "game/Startup.hpp"
 #include "engine/io/ComponentRegistry.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -64,19 +66,29 @@ protected:
         for (auto& e : fs::directory_iterator(LEAPLINE_TEST_ASSETS_DIR))
             if (e.path().filename() != "Templates" && !fs::exists(root / e.path().filename()))
                 fs::create_directory_symlink(e.path(), root / e.path().filename());
-        for (const char* folder : {"Racers", "Poles"})
+        // The racer templates include their effects from Effects/Racer.
+        for (const char* folder : {"Racers", "Poles", "Effects/Racer"}) {
+            fs::create_directories((root / "Templates" / folder).parent_path());
             fs::copy(fs::path(LEAPLINE_TEST_ASSETS_DIR) / "Templates" / folder, root / "Templates" / folder,
                      fs::copy_options::recursive);
+        }
         return root.string();
     }
 
     static void SetUpTestSuite() {
         engine::Resources::SetAssetsFolder(FixtureAssets());
+        // Meshes and materials come from the same roots, as in the game's session.
+        std::vector<std::string> roots;
+        for (auto& r : engine::Resources::Roots()) roots.push_back(r.string());
+        engine::Material::SetSearchRoots(roots);
+        engine::MeshLibrary::SetSearchRoots(roots);
         engine::LayerSettings::Load();
         engine::Material::SetSearchRoots({LEAPLINE_TEST_ASSETS_DIR});
         static bool once = false;
         if (!once) {
             once = true;
+            // Everything the game registers: the racer templates include effects too.
+            Startup::RegisterTypes();
             managers::RacerSetup::RegisterTypes();
             engine::ComponentRegistry::Register<engine::BoxCollider>("BoxCollider");
             engine::ComponentRegistry::Register<engine::Rigidbody>("Rigidbody");
