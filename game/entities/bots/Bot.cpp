@@ -10,6 +10,9 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "game/Events.hpp"
 #include "game/entities/characters/RaceContext.hpp"
+#include "game/entities/pole/Stick.hpp"
+#include "game/entities/pole/StickPart.hpp"
+#include "game/entities/pole/StickSpawner.hpp"
 #include "game/entities/ui/CharacterPlace.hpp"
 #include "game/managers/CharactersManager.hpp"
 #include "game/managers/DifficultyManager.hpp"
@@ -30,6 +33,7 @@ constexpr std::string_view harmlessClasses[] = {
     "Vantor.Application.Generation.Trampoline",      "Vantor.Application.Generation.AccelerationBoard",
 };
 constexpr std::string_view trampolineClass = "Vantor.Application.Generation.Trampoline";
+constexpr std::string_view gapClass = "Vantor.Application.Generation.Gap";
 
 bool Carries(const engine::GameObject& go, std::string_view cls) {
     for (const auto& c : go.components())
@@ -155,12 +159,32 @@ bool Bot::Sweep(const Vector3& halfExtents, const Vector3& direction, float leng
     return n > 0;
 }
 
+bool Bot::GapAhead(float length, float& gapStartZ) {
+    auto* p = physics();
+    if (!p) return false;
+    ++probeCount;
+    static const engine::LayerMask mask = engine::Layers::GetMask({interactableLayerName});
+    auto& hits = HitBuffer();
+    size_t n = p->BoxCastAll(transform().localPosition() + gapProbeOffset, gapProbeHalfExtents, Vector3(0.0f, 0.0f, 1.0f),
+                             hits, engine::Quaternion(1, 0, 0, 0), length, mask, engine::QueryTriggers::Collide);
+    bool found = false;
+    for (size_t i = 0; i < n; ++i) {
+        if (!hits[i].gameObject || !Carries(*hits[i].gameObject, gapClass)) continue;
+        if (!found || hits[i].point.z < gapStartZ) gapStartZ = hits[i].point.z;
+        found = true;
+    }
+    return found;
+}
+
 // Run: look ahead on the bot's own probe frame, reuse the answer on the others.
 void Bot::Run::OnEnter(State* previous) {
     Character::Run::OnEnter(previous);
     auto& b = host<Bot>();
     obstacleAhead = false;
+    gapAhead = false;
     b.rayLengthMod = Rng().Range(0.75f, 1.2f);
+    plantLead = Rng().Range(plantLeadMin, plantLeadMax);
+    jumpLead = Rng().Range(jumpLeadMin, jumpLeadMax);
     delayerJump.Kill(false);
     if (Rng().Range(0.0f, 1.0f) < b.randomJumpChance) {
         float wait = Rng().Range(1.0f, 3.0f);
@@ -181,8 +205,23 @@ void Bot::Run::OnFrame() {
             return;
         }
         obstacleAhead = hit;
+        gapAhead = !hit && b.GapAhead(b.rayLengthMod * 10.0f, gapStartZ);
     }
-    if (obstacleAhead) TryPerformVault();
+    // Something at body height: vault at once, before the pole runs into it. A gap: wait
+    // for the take-off point, as a vault started 10 units early lands in the gap or
+    // flies past the platform behind it.
+    if (obstacleAhead || (gapAhead && AtGapTakeOff())) TryPerformVault();
+}
+
+bool Bot::Run::AtGapTakeOff() const {
+    auto& b = host<Bot>();
+    float z = b.transform().position().z;
+    if (z >= gapStartZ) return true;  // already over it: whatever is left
+    if (b.haveStick()) {
+        float end = b.stickSpawner->currentStick->stickEnd->transform().position().z;
+        return gapStartZ - end <= plantLead;
+    }
+    return gapStartZ - z <= jumpLead;
 }
 
 void Bot::Run::OnExit(State* next) {
@@ -190,11 +229,12 @@ void Bot::Run::OnExit(State* next) {
     Character::Run::OnExit(next);
 }
 
-// Vault: let go after a short random hold; bots get no perfect bonus.
+// Vault: let go after a short random hold; bots get no perfect bonus. The hold is kept
+// to the middle of the swing: shorter ones only hop, longer ones overshoot.
 void Bot::Vault::OnEnter(State* previous) {
     Character::Vault::OnEnter(previous);
     auto& b = host<Bot>();
-    float hold = Rng().Range(0.2f, 0.5f);
+    float hold = Rng().Range(holdMin, holdMax);
     vaultingTween.Kill(false);
     vaultingTween = b.Sequence({b.Delay(hold), b.Finish([this] { GoTo<Bot::Fall>(); })});
 }

@@ -80,6 +80,20 @@ public:
     bool Sweep(const engine::Vector3& halfExtents, const engine::Vector3& direction, float length, bool& harmless,
                const char* cancellingOnly = nullptr);
 
+    // Our gap volumes lie under the running surface (their tops 2 units below it), out
+    // of reach of the body-height look-ahead: this sweep looks for them at their depth,
+    // against gap volumes only. True when one was met; `gapStartZ` is its near edge.
+    bool GapAhead(float length, float& gapStartZ);
+    // How the bot meets a gap (tuned on our course, where a vault flies 10 to 30 units
+    // and gaps of 4 to 8 units lie between platforms of about 10): it plants when its
+    // pole's far end is this close to the edge, jumps without a pole when it is itself
+    // this close, and lets go after this hold, so that it lands on the next platform.
+    static constexpr float plantLeadMin = 1.0f, plantLeadMax = 3.0f;
+    static constexpr float jumpLeadMin = 1.5f, jumpLeadMax = 3.5f;
+    static constexpr float holdMin = 0.3f, holdMax = 0.4f;
+    static constexpr engine::Vector3 gapProbeOffset{0.0f, -4.0f, 0.0f};
+    static constexpr engine::Vector3 gapProbeHalfExtents{0.5f, 2.5f, 0.5f};
+
 private:
     void ShowPlace(bool on);
     engine::Tween startTween_;
@@ -90,10 +104,18 @@ class Bot::Idle : public Character::Idle {};
 class Bot::Run : public Character::Run {
 public:
     bool obstacleAhead = false;
+    // A gap seen by the last probe (and nothing at body height): its near edge, and the
+    // leads drawn on entry that say when to plant or jump for it.
+    bool gapAhead = false;
+    float gapStartZ = 0.0f;
+    float plantLead = 2.5f;
+    float jumpLead = 2.5f;
     engine::Tween delayerJump;
 
     void OnEnter(State* previous) override;
     void OnFrame() override;
+    // Whether the bot is close enough to the gap ahead to go for it now.
+    bool AtGapTakeOff() const;
     void OnExit(State* next) override;
 };
 

@@ -1,12 +1,20 @@
 #pragma once
-// --autoplay: a built-in player for headless runs and demos. It looks a few units ahead
-// of the player's racer for holes in the ground and for obstacles, presses in time to
-// plant the pole in front of them and lets go in or near the perfect window. It presses
-// and releases through the engine's input, the same path a finger takes, so the Control
+// --autoplay: a built-in player for headless runs and demos. It looks ahead of the
+// player's racer for holes in the ground, walls and hazards (blades, beams, spikes,
+// coils: any obstacle that kills or throws a racer back), and presses in time to plant
+// the pole before them, letting go in or near the perfect window. Before pressing it
+// traces the flight a vault (or, with no pole to plant, an air jump) would make and
+// picks the frame that clears every hazard in the way and comes down on clear track; in
+// the air it spends the air jump when it would land on a hazard. It presses and
+// releases through the engine's input, the same path a finger takes, so the Control
 // layer, the flow and the racer see nothing different.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace vantor::application::entities {
+
+class Character;
 
 class AutoPlayer {
 public:
@@ -17,15 +25,35 @@ public:
     // deaths and respawns.
     static inline float missShare = 0.0f;
 
+    // A harmful obstacle ahead in the racer's lane, measured from its feet along its
+    // heading (distances) and up (heights).
+    struct Hazard {
+        float nearSide = 0, farSide = 0;
+        float bottom = 0, top = 0;
+    };
+
     static void Initialise();
     static void OnUpdate();
-    // What the look-ahead saw, for tests.
+    // What the look-ahead saw, for tests: a hole, a wall or a hazard to vault.
     static bool IsDangerAhead();
+    // Every harmful obstacle within `range`, nearest first.
+    static const std::vector<Hazard>& HazardsAhead(const Character& racer, float range);
 
 private:
-    static void Press();
+    struct Flight;
+    static bool IsHoleOrWallAhead(const Character& racer);
+    // No ground under any probe from `from` to `to` ahead.
+    static bool IsHoleAhead(const Character& racer, float from, float to);
+    // Whether `flight` clears the first `count` hazards and comes down on clear track,
+    // taken `later` units further on.
+    static bool IsClear(const Flight& flight, const std::vector<Hazard>& hazards, size_t count = SIZE_MAX,
+                        float later = 0.0f);
+    static bool WillLandOnHazard(const Character& racer);
+    static void Press(bool forVault);
     static void Release();
+    static void PressVault(bool perfect);
     static inline bool pressed_ = false;
+    static inline bool pressedForVault_ = false;
     static inline int pressedFrames_ = 0;
     static inline float releaseAt_ = 0.4f;
     static inline int idleFrames_ = 0;

@@ -303,7 +303,38 @@ void Character::Warp(const Vector3& point) {
     SwitchState<Fall>();
 }
 
+bool Character::IsHazardUnder(const Vector3& point) const {
+    auto* p = physics();
+    if (!p) return false;
+    static const engine::LayerMask interactable = engine::Layers::GetMask({interactableLayerName});
+    static thread_local std::vector<engine::RaycastHit> hits;
+    // A slab the size of the racer's body swept from above its head down to the ground.
+    const float drop = settings().characterRespawnBackwardOffset.y + 2.5f;
+    p->BoxCastAll(point + Vector3(0, 2.5f, 0), Vector3(0.5f, 0.05f, 0.6f), Vector3(0, -1, 0), hits,
+                  engine::Quaternion(1, 0, 0, 0), drop, interactable, engine::QueryTriggers::Collide);
+    for (const auto& h : hits)
+        if (h.gameObject && h.gameObject->GetComponentInParent<generation::Obstacle>()) return true;
+    return false;
+}
+
 Vector3 Character::CalculateRespawnPoint(const Vector3& from) const {
+    Vector3 at = SearchRespawnPoint(from);
+    // The search probes the ground every 2.5 units and sees no trigger volumes, so it can
+    // pick a spot right under a beam or a coil: step back off such a spot.
+    static const engine::LayerMask ground = engine::Layers::GetMask({groundLayerName});
+    auto* p = physics();
+    const float oy = settings().characterRespawnBackwardOffset.y;
+    for (int i = 0; p && i < 4 && IsHazardUnder(at); ++i) {
+        engine::RaycastHit hit;
+        Vector3 back = at + Vector3(0, 0, -2.5f);
+        if (!p->Raycast(back + Vector3(0, 500, 0), Vector3(0, -1, 0), hit, 999.0f, ground)) break;
+        if (hit.point.y < lastGroundY - lostDepth) break;
+        at = hit.point + Vector3(0, oy, 0);
+    }
+    return at;
+}
+
+Vector3 Character::SearchRespawnPoint(const Vector3& from) const {
     static const engine::LayerMask mask = engine::Layers::GetMask({groundLayerName, interactableLayerName});
     const Vector3 P = from;
     const float oy = settings().characterRespawnBackwardOffset.y, oz = settings().characterRespawnBackwardOffset.z;
@@ -330,11 +361,30 @@ Vector3 Character::CalculateRespawnPoint(const Vector3& from) const {
         if (!ok && !(needed < 2.0f * oz && walked < needed)) {
             // The search ended on a probe that found nothing: fall back to the last good
             // ground behind (or the last hit of any kind).
-            Vector3 at = anyGood ? lastGood : (anyHit ? lastHit : P + Vector3(0, 0, -walked));
-            return at + Vector3(0, oy, 0);
+            if (anyGood) return lastGood + Vector3(0, oy, 0);
+            if (anyHit) return lastHit + Vector3(0, oy, 0);
+            return FurtherBack(P, walked);
         }
     }
-    return lastHit + Vector3(0, oy, 0);
+    return anyHit ? lastHit + Vector3(0, oy, 0) : FurtherBack(P, walked);
+}
+
+// Nothing to stand on in the usual reach: keep looking back along the course, and never
+// put the racer back at the depth it died at (that would only kill it again below the
+// track, a little further back each time).
+Vector3 Character::FurtherBack(const Vector3& P, float walked) const {
+    static const engine::LayerMask mask = engine::Layers::GetMask({groundLayerName});
+    const float oy = settings().characterRespawnBackwardOffset.y;
+    if (auto* p = physics()) {
+        for (float back = walked + 2.5f; back <= walked + 80.0f; back += 2.5f) {
+            engine::RaycastHit hit;
+            if (!p->Raycast(P + Vector3(0, 500, -back), Vector3(0, -1, 0), hit, 999.0f, mask)) continue;
+            if (hit.point.y < lastGroundY - lostDepth) continue;
+            if (hit.gameObject && hit.gameObject->GetComponent<generation::Obstacle>()) continue;
+            return hit.point + Vector3(0, oy, 0);
+        }
+    }
+    return Vector3(P.x, lastGroundY + oy, P.z - walked);
 }
 
 float Character::GetCollisionRelativeDirection(const engine::Collision* contact) const {

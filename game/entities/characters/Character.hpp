@@ -131,6 +131,11 @@ public:
     // From a given spot: a racer that died in a gap searches back from where it died,
     // not from where its body has drifted to while falling.
     engine::Vector3 CalculateRespawnPoint(const engine::Vector3& from) const;
+    // Whether a racer put back at `point` would drop onto a hazard on the way down.
+    bool IsHazardUnder(const engine::Vector3& point) const;
+    // The search back along the course for ground clear of obstacles.
+    engine::Vector3 SearchRespawnPoint(const engine::Vector3& from) const;
+    engine::Vector3 FurtherBack(const engine::Vector3& from, float walked) const;
     engine::Vector3 deathPosition{0.0f};
     // Height of the last ground stood on. A racer this far below it with no gap volume
     // around it is lost under the course and dies as if it fell into a gap.
