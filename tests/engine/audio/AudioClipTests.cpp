@@ -20,7 +20,7 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
 }
 void PutTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 
-struct WavSpec {
+struct WavLayout {
     uint16_t tag;  // 1 PCM, 3 float
     uint16_t bits;
     uint16_t channels;
@@ -29,24 +29,24 @@ struct WavSpec {
 
 // A WAV file holding `samples` (interleaved, in [-1, 1]) in the given format, with a
 // chunk before "fmt " that a reader must skip.
-std::vector<uint8_t> MakeWav(const WavSpec& spec, uint32_t rate, const std::vector<float>& samples) {
+std::vector<uint8_t> MakeWav(const WavLayout& layout, uint32_t rate, const std::vector<float>& samples) {
     std::vector<uint8_t> data;
     for (float s : samples) {
-        if (spec.tag == 3 && spec.bits == 32) {
+        if (layout.tag == 3 && layout.bits == 32) {
             uint32_t u;
             std::memcpy(&u, &s, 4);
             Put32(data, u);
-        } else if (spec.tag == 3) {
+        } else if (layout.tag == 3) {
             double d = s;
             uint64_t u;
             std::memcpy(&u, &d, 8);
             Put32(data, static_cast<uint32_t>(u));
             Put32(data, static_cast<uint32_t>(u >> 32));
-        } else if (spec.bits == 8) {
+        } else if (layout.bits == 8) {
             data.push_back(static_cast<uint8_t>(std::lround(s * 127.0f) + 128));
-        } else if (spec.bits == 16) {
+        } else if (layout.bits == 16) {
             Put16(data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(s * 32767.0f))));
-        } else if (spec.bits == 24) {
+        } else if (layout.bits == 24) {
             int32_t v = static_cast<int32_t>(std::lround(s * 8388607.0f));
             for (int i = 0; i < 3; ++i) data.push_back(static_cast<uint8_t>(v >> (8 * i)));
         } else {
@@ -60,20 +60,20 @@ std::vector<uint8_t> MakeWav(const WavSpec& spec, uint32_t rate, const std::vect
     PutTag(b, "LIST");  // odd-sized chunk: padded to an even size
     Put32(b, 3);
     b.insert(b.end(), {'a', 'b', 'c', 0});
-    uint16_t block = static_cast<uint16_t>(spec.channels * spec.bits / 8);
+    uint16_t block = static_cast<uint16_t>(layout.channels * layout.bits / 8);
     PutTag(b, "fmt ");
-    Put32(b, spec.extensible ? 40 : 16);
-    Put16(b, spec.extensible ? 0xFFFE : spec.tag);
-    Put16(b, spec.channels);
+    Put32(b, layout.extensible ? 40 : 16);
+    Put16(b, layout.extensible ? 0xFFFE : layout.tag);
+    Put16(b, layout.channels);
     Put32(b, rate);
     Put32(b, rate * block);
     Put16(b, block);
-    Put16(b, spec.bits);
-    if (spec.extensible) {
+    Put16(b, layout.bits);
+    if (layout.extensible) {
         Put16(b, 22);
-        Put16(b, spec.bits);
-        Put32(b, spec.channels == 2 ? 3 : 4);
-        Put16(b, spec.tag);  // sub-format GUID starts with the format tag
+        Put16(b, layout.bits);
+        Put32(b, layout.channels == 2 ? 3 : 4);
+        Put16(b, layout.tag);  // sub-format GUID starts with the format tag
         const uint8_t rest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
         b.insert(b.end(), rest, rest + 14);
     }
@@ -95,7 +95,7 @@ std::vector<float> Ramp(int count) {
 
 struct WavCase {
     const char* name;
-    WavSpec spec;
+    WavLayout layout;
     float tolerance;
     friend void PrintTo(const WavCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -104,23 +104,23 @@ class WavFormats : public ::testing::TestWithParam<WavCase> {};
 
 TEST_P(WavFormats, DecodesSamplesRateChannelsAndLength) {
     const WavCase& c = GetParam();
-    std::vector<float> samples = Ramp(882 * c.spec.channels);
-    auto bytes = MakeWav(c.spec, 44100, samples);
+    std::vector<float> samples = Ramp(882 * c.layout.channels);
+    auto bytes = MakeWav(c.layout, 44100, samples);
     auto clip = AudioClip::FromMemory(bytes, std::string("Sounds/") + c.name + ".wav");
     ASSERT_TRUE(clip) << c.name;
     EXPECT_EQ(clip->name(), c.name);
-    EXPECT_EQ(clip->channels(), c.spec.channels);
+    EXPECT_EQ(clip->channels(), c.layout.channels);
     EXPECT_EQ(clip->frequency(), 44100);
-    EXPECT_EQ(clip->samples(), static_cast<int>(samples.size()) / c.spec.channels);
+    EXPECT_EQ(clip->samples(), static_cast<int>(samples.size()) / c.layout.channels);
     EXPECT_NEAR(clip->length(), clip->samples() / 44100.0f, 1e-6f);
 
     std::vector<float> back(samples.size());
     ASSERT_EQ(clip->GetData(back), clip->samples());
     for (size_t i = 0; i < samples.size(); i += 37) EXPECT_NEAR(back[i], samples[i], c.tolerance) << c.name << " " << i;
     // Reading from an offset continues in the same place.
-    std::vector<float> tail(4 * c.spec.channels);
+    std::vector<float> tail(4 * c.layout.channels);
     ASSERT_EQ(clip->GetData(tail, clip->samples() - 2), 2);
-    EXPECT_NEAR(tail[0], samples[samples.size() - 2 * c.spec.channels], c.tolerance);
+    EXPECT_NEAR(tail[0], samples[samples.size() - 2 * c.layout.channels], c.tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(
