@@ -123,4 +123,11 @@ T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
 }
 
+// An authored reference to a component of type T on the named object of the same tree
+// (null when the path is "~" or the object has no T).
+template <typename T>
+void ReferenceComponent(FieldVisitor& v, std::string_view name, T*& field) {
+    v.Reference(name, [&field](GameObject* go) { field = go ? go->GetComponent<T>() : nullptr; });
+}
+
 }  // namespace engine

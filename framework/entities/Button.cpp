@@ -33,9 +33,7 @@ void Button::VisitFields(engine::FieldVisitor& v) {
     v.Field("interactable", interactable);
     v.Field("buttonSprites", buttonSprites);
     v.Field("buttonScale", buttonScale);
-    v.Reference("targetGraphic", [this](engine::GameObject* go) {
-        targetGraphic = go ? go->GetComponent<engine::Graphic>() : nullptr;
-    });
+    engine::ReferenceComponent<engine::Graphic>(v, "targetGraphic", targetGraphic);
     v.Field("normalColor", normalColor);
     v.Field("pressedColor", pressedColor);
     v.Field("fadeDuration", fadeDuration);

@@ -8,7 +8,7 @@ namespace vantor::framework {
 
 void ParticlesButton::VisitFields(engine::FieldVisitor& v) {
     Button::VisitFields(v);
-    v.Reference("image", [this](engine::GameObject* go) { image = go ? go->GetComponent<engine::RawImage>() : nullptr; });
+    engine::ReferenceComponent<engine::RawImage>(v, "image", image);
     v.Field("speed", speed);
     v.Field("particleAngle", particleAngle);
 }

@@ -21,27 +21,19 @@ using engine::Vector3;
 using managers::CharactersManager;
 using managers::StatesManager;
 
-namespace {
-template <typename T>
-T* Find(engine::GameObject* go) {
-    return go ? go->GetComponent<T>() : nullptr;
-}
-}  // namespace
-
 void Game::VisitFields(engine::FieldVisitor& v) {
     Screen::VisitFields(v);
-    v.Reference("defaultPanel", [this](engine::GameObject* go) { defaultPanel = Find<framework::Node>(go); });
-    v.Reference("perfectMoveText", [this](engine::GameObject* go) { perfectMoveText = Find<entities::TextPro>(go); });
-    v.Reference("splash", [this](engine::GameObject* go) { splash = Find<framework::Node>(go); });
-    v.Reference("perfectGlow", [this](engine::GameObject* go) { perfectGlow = Find<framework::Node>(go); });
-    v.Reference("collectedContainer", [this](engine::GameObject* go) { collectedContainer = Find<framework::Node>(go); });
-    v.Reference("collectedTextBackground",
-                [this](engine::GameObject* go) { collectedTextBackground = Find<framework::Node>(go); });
-    v.Reference("collectedText", [this](engine::GameObject* go) { collectedText = Find<framework::Text>(go); });
-    v.Reference("placeText", [this](engine::GameObject* go) { placeText = Find<entities::TextPro>(go); });
-    v.Reference("keysProgressBar", [this](engine::GameObject* go) { keysProgressBar = Find<framework::Node>(go); });
+    engine::ReferenceComponent<framework::Node>(v, "defaultPanel", defaultPanel);
+    engine::ReferenceComponent<entities::TextPro>(v, "perfectMoveText", perfectMoveText);
+    engine::ReferenceComponent<framework::Node>(v, "splash", splash);
+    engine::ReferenceComponent<framework::Node>(v, "perfectGlow", perfectGlow);
+    engine::ReferenceComponent<framework::Node>(v, "collectedContainer", collectedContainer);
+    engine::ReferenceComponent<framework::Node>(v, "collectedTextBackground", collectedTextBackground);
+    engine::ReferenceComponent<framework::Text>(v, "collectedText", collectedText);
+    engine::ReferenceComponent<entities::TextPro>(v, "placeText", placeText);
+    engine::ReferenceComponent<framework::Node>(v, "keysProgressBar", keysProgressBar);
     v.Field("perfectTextColors", perfectTextColors);
-    v.Reference("tutorialPanel", [this](engine::GameObject* go) { tutorialPanel = Find<framework::Node>(go); });
+    engine::ReferenceComponent<framework::Node>(v, "tutorialPanel", tutorialPanel);
 }
 
 void Game::Subscribe() {

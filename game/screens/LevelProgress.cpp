@@ -10,22 +10,14 @@ namespace vantor::application::screens {
 using managers::LevelsManager;
 using managers::StatesManager;
 
-namespace {
-template <typename T>
-T* Find(engine::GameObject* go) {
-    return go ? go->GetComponent<T>() : nullptr;
-}
-}  // namespace
-
 void LevelProgress::VisitFields(engine::FieldVisitor& v) {
     Screen::VisitFields(v);
-    v.Reference("textLevel", [this](engine::GameObject* go) { textLevel = Find<framework::Text>(go); });
-    v.Reference("textTutorial", [this](engine::GameObject* go) { textTutorial = Find<framework::Text>(go); });
-    v.Reference("textBonus", [this](engine::GameObject* go) { textBonus = Find<framework::Text>(go); });
-    v.Reference("textsParent", [this](engine::GameObject* go) { textsParent = Find<framework::Node>(go); });
-    v.Reference("levelProgressBarFill", [this](engine::GameObject* go) { levelProgressBarFill = Find<framework::Node>(go); });
-    v.Reference("levelProgressBarParent",
-                [this](engine::GameObject* go) { levelProgressBarParent = Find<framework::Node>(go); });
+    engine::ReferenceComponent<framework::Text>(v, "textLevel", textLevel);
+    engine::ReferenceComponent<framework::Text>(v, "textTutorial", textTutorial);
+    engine::ReferenceComponent<framework::Text>(v, "textBonus", textBonus);
+    engine::ReferenceComponent<framework::Node>(v, "textsParent", textsParent);
+    engine::ReferenceComponent<framework::Node>(v, "levelProgressBarFill", levelProgressBarFill);
+    engine::ReferenceComponent<framework::Node>(v, "levelProgressBarParent", levelProgressBarParent);
 }
 
 void LevelProgress::Subscribe() {

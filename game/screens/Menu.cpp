@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/Events.hpp"
+#include "game/managers/LocationsManager.hpp"
 #include "game/managers/StatesManager.hpp"
 
 namespace vantor::application::screens {
@@ -10,26 +11,17 @@ namespace vantor::application::screens {
 using engine::Ease;
 using managers::StatesManager;
 
-namespace {
-template <typename T>
-T* Find(engine::GameObject* go) {
-    return go ? go->GetComponent<T>() : nullptr;
-}
-
-// The current location's index. The locations manager that owns it arrives with the
-// course; until then the first location is the only one.
-int CurrentLocationIndex() { return 0; }
-}  // namespace
 
 void Menu::VisitFields(engine::FieldVisitor& v) {
     Screen::VisitFields(v);
-    v.Reference("textTutorial", [this](engine::GameObject* go) { textTutorial = Find<framework::Text>(go); });
-    v.Reference("textLevel", [this](engine::GameObject* go) { textLevel = Find<framework::Text>(go); });
-    v.Reference("textLevelBackground", [this](engine::GameObject* go) { textLevelBackground = Find<framework::Node>(go); });
-    v.Reference("storeButton", [this](engine::GameObject* go) { storeButton = Find<framework::Button>(go); });
+    engine::ReferenceComponent<framework::Text>(v, "textTutorial", textTutorial);
+    engine::ReferenceComponent<framework::Text>(v, "textLevel", textLevel);
+    engine::ReferenceComponent<framework::Node>(v, "textLevelBackground", textLevelBackground);
+    engine::ReferenceComponent<framework::Button>(v, "storeButton", storeButton);
 }
 
-int Menu::LevelNumber() { return CurrentLocationIndex() + 1; }
+// The badge names the world (location) the course is in; the race HUD names the level.
+int Menu::LevelNumber() { return managers::LocationsManager::GetCurrentLocationIndex() + 1; }
 
 void Menu::Subscribe() {
     Events::StateChanged += framework::Method<&Menu::OnStateChanged>(this);

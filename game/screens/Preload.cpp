@@ -8,14 +8,10 @@ namespace vantor::application::screens {
 
 using managers::StatesManager;
 
-namespace {
-framework::Node* NodeOf(engine::GameObject* go) { return go ? go->GetComponent<framework::Node>() : nullptr; }
-}  // namespace
-
 void Preload::VisitFields(engine::FieldVisitor& v) {
     Screen::VisitFields(v);
-    v.Reference("progressBackground", [this](engine::GameObject* go) { progressBackground = NodeOf(go); });
-    v.Reference("progressForeground", [this](engine::GameObject* go) { progressForeground = NodeOf(go); });
+    engine::ReferenceComponent<framework::Node>(v, "progressBackground", progressBackground);
+    engine::ReferenceComponent<framework::Node>(v, "progressForeground", progressForeground);
 }
 
 bool Preload::IsInternetReachable() { return false; }

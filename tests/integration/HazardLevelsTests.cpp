@@ -34,7 +34,9 @@ const std::vector<LevelRun>& Runs() {
     static const std::vector<LevelRun> runs = [] {
         std::vector<LevelRun> out;
         for (int level = firstLevel; level <= lastLevel; ++level) {
-            const std::string tag = "hazards." + std::to_string(level);
+            // Each test of this file is its own process: keep their folders apart.
+            const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            const std::string tag = "hazards." + test + "." + std::to_string(level);
             // A fresh data folder each time: stored progress would change the level's course.
             int cleared = std::system(("rm -rf '" + testing_support::TempPath(tag + ".data") + "'").c_str());
             (void)cleared;

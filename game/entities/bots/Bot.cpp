@@ -55,7 +55,7 @@ Bot::Bot() {
 void Bot::VisitFields(engine::FieldVisitor& v) {
     Character::VisitFields(v);
     v.Field("index", index);
-    v.Reference("place", [this](engine::GameObject* go) { place = go ? go->GetComponent<CharacterPlace>() : nullptr; });
+    engine::ReferenceComponent<CharacterPlace>(v, "place", place);
 }
 
 float Bot::constantBotSpeedModification() const { return settings().botSpeedModification; }

@@ -89,7 +89,7 @@ public:
     // pole's far end is this close to the edge, jumps without a pole when it is itself
     // this close, and lets go after this hold, so that it lands on the next platform.
     static constexpr float plantLeadMin = 1.0f, plantLeadMax = 3.0f;
-    static constexpr float jumpLeadMin = 1.5f, jumpLeadMax = 3.5f;
+    static constexpr float jumpLeadMin = 0.8f, jumpLeadMax = 2.2f;
     static constexpr float holdMin = 0.3f, holdMax = 0.4f;
     static constexpr engine::Vector3 gapProbeOffset{0.0f, -4.0f, 0.0f};
     static constexpr engine::Vector3 gapProbeHalfExtents{0.5f, 2.5f, 0.5f};

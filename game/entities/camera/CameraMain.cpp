@@ -34,8 +34,8 @@ framework::Node& ChildNode(engine::Transform& parent, const char* name) {
 
 void CameraMain::VisitFields(engine::FieldVisitor& v) {
     Camera::VisitFields(v);
-    v.Reference("position", [this](engine::GameObject* go) { position = go ? go->GetComponent<framework::Node>() : nullptr; });
-    v.Reference("camera", [this](engine::GameObject* go) { camera = go ? go->GetComponent<framework::Node>() : nullptr; });
+    engine::ReferenceComponent<framework::Node>(v, "position", position);
+    engine::ReferenceComponent<framework::Node>(v, "camera", camera);
 }
 
 void CameraMain::Awake() {

@@ -6,8 +6,8 @@ namespace vantor::application::entities {
 
 void PulsingGlow::VisitFields(engine::FieldVisitor& v) {
     Node::VisitFields(v);
-    v.Reference("glowBack", [this](engine::GameObject* g) { glowBack = g ? g->GetComponent<framework::Node>() : nullptr; });
-    v.Reference("glowFront", [this](engine::GameObject* g) { glowFront = g ? g->GetComponent<framework::Node>() : nullptr; });
+    engine::ReferenceComponent<framework::Node>(v, "glowBack", glowBack);
+    engine::ReferenceComponent<framework::Node>(v, "glowFront", glowFront);
 }
 
 void PulsingGlow::OnEnable() {

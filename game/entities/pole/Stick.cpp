@@ -39,9 +39,9 @@ Vector3 Perpendicular(const Vector3& d) {
 
 void Stick::VisitFields(engine::FieldVisitor& v) {
     Element::VisitFields(v);
-    v.Reference("stickStart", [this](engine::GameObject* go) { stickStart = go ? go->GetComponent<StickPart>() : nullptr; });
-    v.Reference("stickCenter", [this](engine::GameObject* go) { stickCenter = go ? go->GetComponent<StickPart>() : nullptr; });
-    v.Reference("stickEnd", [this](engine::GameObject* go) { stickEnd = go ? go->GetComponent<StickPart>() : nullptr; });
+    engine::ReferenceComponent<StickPart>(v, "stickStart", stickStart);
+    engine::ReferenceComponent<StickPart>(v, "stickCenter", stickCenter);
+    engine::ReferenceComponent<StickPart>(v, "stickEnd", stickEnd);
     v.Field("length", length);
     v.Field("radius", radius);
     v.Field("boneCount", boneCount);

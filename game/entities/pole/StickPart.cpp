@@ -12,9 +12,7 @@ namespace vantor::application::entities {
 void StickPart::VisitFields(engine::FieldVisitor& v) {
     RagDollPart::VisitFields(v);
     v.Field("size", size);
-    v.Reference("relativePart", [this](engine::GameObject* go) {
-        relativePart = go ? go->GetComponent<StickPart>() : nullptr;
-    });
+    engine::ReferenceComponent<StickPart>(v, "relativePart", relativePart);
 }
 
 void StickPart::Awake() {

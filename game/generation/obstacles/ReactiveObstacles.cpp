@@ -77,8 +77,8 @@ void Bomb::OnContactStarted(engine::Collider& other, const engine::Collision* co
 void PortalsPair::VisitFields(engine::FieldVisitor& v) {
     Obstacle::VisitFields(v);
     v.Field("pushForce", pushForce);
-    v.Reference("entry", [this](engine::GameObject* g) { entry = g ? g->GetComponent<Portal>() : nullptr; });
-    v.Reference("exit", [this](engine::GameObject* g) { exit = g ? g->GetComponent<Portal>() : nullptr; });
+    engine::ReferenceComponent<Portal>(v, "entry", entry);
+    engine::ReferenceComponent<Portal>(v, "exit", exit);
 }
 
 void Cannon::OnEnable() {

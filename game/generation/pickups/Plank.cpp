@@ -16,7 +16,7 @@ void PlankBar::VisitFields(engine::FieldVisitor& v) {
     v.Field("defaultColor", defaultColor);
     v.Field("completeColor", completeColor);
     v.Field("failColor", failColor);
-    v.Reference("child", [this](engine::GameObject* g) { child = g ? g->GetComponent<entities::ScalableChild>() : nullptr; });
+    engine::ReferenceComponent<entities::ScalableChild>(v, "child", child);
 }
 
 void PlankBar::Awake() {
@@ -84,7 +84,7 @@ void PlankBoard::StartAnimation(bool isCompleted, float delay) {
 void Plank::VisitFields(engine::FieldVisitor& v) {
     DynamicGenerationElement::VisitFields(v);
     v.Reference("snap", [this](engine::GameObject* g) { snap = g; });
-    v.Reference("bar", [this](engine::GameObject* g) { bar = g ? g->GetComponent<PlankBar>() : nullptr; });
+    engine::ReferenceComponent<PlankBar>(v, "bar", bar);
 }
 
 void Plank::AwakeEntity() {

@@ -15,11 +15,9 @@ namespace vantor::application::generation {
 
 void Ring::VisitFields(engine::FieldVisitor& v) {
     DynamicGenerationElement::VisitFields(v);
-    v.Reference("plane", [this](engine::GameObject* g) { plane = g ? g->GetComponent<AlphaPlane>() : nullptr; });
-    v.Reference("child", [this](engine::GameObject* g) { child = g ? g->GetComponent<entities::ScalableChild>() : nullptr; });
-    v.Reference("ringParticle", [this](engine::GameObject* g) {
-        ringParticle = g ? g->GetComponent<engine::ParticleSystem>() : nullptr;
-    });
+    engine::ReferenceComponent<AlphaPlane>(v, "plane", plane);
+    engine::ReferenceComponent<entities::ScalableChild>(v, "child", child);
+    engine::ReferenceComponent<engine::ParticleSystem>(v, "ringParticle", ringParticle);
 }
 
 void Ring::OnCreate() {
