@@ -4,13 +4,16 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Format.hpp"
 
 namespace vantor::application::entities {
 
-std::string ShortTypeName(const std::type_info& type) {
+namespace {
+std::string Demangle(const std::type_info& type) {
     int status = 0;
     char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string full = status == 0 && demangled ? demangled : type.name();
@@ -26,6 +29,15 @@ std::string ShortTypeName(const std::type_info& type) {
         else if (depth == 0 && c == ':' && i + 1 < full.size() && full[i + 1] == ':') start = i + 2;
     }
     return full.substr(start);
+}
+}  // namespace
+
+// Racers change state many times a second: demangle each class once.
+const std::string& ShortTypeName(const std::type_info& type) {
+    static std::unordered_map<std::type_index, std::string> names;
+    auto it = names.find(std::type_index(type));
+    if (it == names.end()) it = names.emplace(std::type_index(type), Demangle(type)).first;
+    return it->second;
 }
 
 void StateMachine::RemoveStateChanged(const StateChanged& handler) {

@@ -19,7 +19,7 @@
 namespace vantor::application::entities {
 
 // "vantor::application::entities::Player::Fall" -> "Fall".
-std::string ShortTypeName(const std::type_info& type);
+const std::string& ShortTypeName(const std::type_info& type);
 
 class StateMachine : public Element {
 public:
