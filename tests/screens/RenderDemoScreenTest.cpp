@@ -89,16 +89,24 @@ void CheckLooksRight(const DemoRun& run) {
     }
 }
 
-TEST(RenderDemoScreen, OffscreenDriverRendersTheLitCourse) {
+// SDL's offscreen driver with a GL (or GLES) context; null with the reason when there is none.
+std::unique_ptr<engine::Platform> OffscreenPlatform(bool gles, std::string& whyNot) {
     engine::WindowOptions wo;
     wo.offscreen = true;
     wo.vsync = false;
-    std::unique_ptr<engine::Platform> platform;
+    wo.preferGles = gles;
     try {
-        platform = engine::CreateSdlPlatform(wo);
+        return engine::CreateSdlPlatform(wo);
     } catch (const engine::PlatformError& e) {
-        GTEST_SKIP() << "no offscreen GL here: " << e.what();
+        whyNot = e.what();
+        return nullptr;
     }
+}
+
+TEST(RenderDemoScreen, OffscreenDriverRendersTheLitCourse) {
+    std::string whyNot;
+    auto platform = OffscreenPlatform(false, whyNot);
+    if (!platform) GTEST_SKIP() << "no offscreen GL here: " << whyNot;
     DemoRun run = RenderDemo(*platform, Artefact("render_demo_offscreen.png"));
     CheckLooksRight(run);
 }
@@ -119,16 +127,9 @@ TEST(RenderDemoScreen, WindowUnderXvfbRendersTheSameScene) {
 }
 
 TEST(RenderDemoScreen, GlesContextCompilesAndDrawsTheSameShaders) {
-    engine::WindowOptions wo;
-    wo.offscreen = true;
-    wo.vsync = false;
-    wo.preferGles = true;
-    std::unique_ptr<engine::Platform> platform;
-    try {
-        platform = engine::CreateSdlPlatform(wo);
-    } catch (const engine::PlatformError& e) {
-        GTEST_SKIP() << "no offscreen GL here: " << e.what();
-    }
+    std::string whyNot;
+    auto platform = OffscreenPlatform(true, whyNot);
+    if (!platform) GTEST_SKIP() << "no offscreen GL here: " << whyNot;
     if (!platform->glesContext()) GTEST_SKIP() << "the driver gave no ES context";
     DemoRun run = RenderDemo(*platform, Artefact("render_demo_gles.png"));
     CheckLooksRight(run);
@@ -139,15 +140,9 @@ TEST(RenderDemoScreen, GlesContextCompilesAndDrawsTheSameShaders) {
 // The quality presets change what is drawn: the lowest draws no shadows and a smaller
 // scene buffer (softer edges), the best matches the full renderer.
 TEST(RenderDemoScreen, QualityPresetsChangeTheFrame) {
-    engine::WindowOptions wo;
-    wo.offscreen = true;
-    wo.vsync = false;
-    std::unique_ptr<engine::Platform> platform;
-    try {
-        platform = engine::CreateSdlPlatform(wo);
-    } catch (const engine::PlatformError& e) {
-        GTEST_SKIP() << "no offscreen GL here: " << e.what();
-    }
+    std::string whyNot;
+    auto platform = OffscreenPlatform(false, whyNot);
+    if (!platform) GTEST_SKIP() << "no offscreen GL here: " << whyNot;
     engine::RenderQuality saved = engine::RenderQuality::Current();
     engine::RenderQuality low;
     low.resolutionScale = 0.5f;
