@@ -121,7 +121,7 @@ std::shared_ptr<Material> Material::Load(const std::string& path, const std::str
     std::filesystem::path assetsRoot = std::filesystem::path(path).parent_path().parent_path();
     for (auto it = root.begin(); it != root.end(); ++it) {
         std::string key = it->first.as<std::string>();
-        const YAML::Node& v = it->second;
+        const YAML::Node v = it->second;  // a copy: the iterator hands out a temporary
         try {
             if (key == "shader") {
                 std::string s = v.as<std::string>();
