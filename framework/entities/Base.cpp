@@ -34,9 +34,10 @@ void Base::SetColor(const Color& c) {
 }
 
 float Base::GetFade() const {
+    // The same order as SetFade: a group's alpha wins over its own graphic's.
+    if (auto* cg = GetComponent<engine::CanvasGroup>()) return cg->alpha;
     if (auto* g = GetComponent<engine::Graphic>()) return g->color.a;
     if (auto* r = GetComponent<engine::Renderer>(); r && r->sharedMaterial()) return r->sharedMaterial()->color().a;
-    if (auto* cg = GetComponent<engine::CanvasGroup>()) return cg->alpha;
     return 0.0f;
 }
 

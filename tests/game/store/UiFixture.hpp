@@ -16,6 +16,7 @@
 #include "framework/managers/TweensManager.hpp"
 #include "game/Startup.hpp"
 #include "game/generation/WorldTypes.hpp"
+#include "game/managers/ModelsRendererManager.hpp"
 #include "game/managers/StatesManager.hpp"
 #include "tests/game/store/StoreFixture.hpp"
 
@@ -45,6 +46,7 @@ protected:
 
     void TearDown() override {
         vantor::framework::PoolsManager::Clear();
+        vantor::application::managers::ModelsRendererManager::Clear();
         engine::Tweens::KillAll();
         world.reset();
         vantor::application::managers::StatesManager::ResetForTests();
