@@ -36,6 +36,8 @@
 #include "framework/managers/ScenesManager.hpp"
 #include "framework/managers/SettingsManager.hpp"
 #include "framework/managers/TweensManager.hpp"
+#include "framework/services/Ad.hpp"
+#include "framework/services/Banner.hpp"
 #include "framework/services/Switches.hpp"
 #include "game/generation/WorldTypes.hpp"
 #include "game/generation/obstacles/HazardTypes.hpp"
@@ -119,6 +121,8 @@ void InitialiseFrameworkManagers(engine::World& world) {
     framework::services::Music::Initialise();
     framework::services::Vibration::Initialise();
     framework::services::AudioManager::Initialise();
+    framework::services::Ad::Initialise();
+    framework::services::Banner::Initialise();
     // Before every game manager: the game's scene set-up needs the canvas.
     framework::ScenesManager::Initialise();
     framework::CanvasManager::Initialise();
