@@ -37,11 +37,15 @@
 #include "framework/managers/SettingsManager.hpp"
 #include "framework/managers/TweensManager.hpp"
 #include "framework/services/Ad.hpp"
+#include "framework/services/Analytics.hpp"
 #include "framework/services/Banner.hpp"
+#include "framework/services/publisher/LocalPublisher.hpp"
 #include "framework/services/Switches.hpp"
 #include "game/generation/WorldTypes.hpp"
 #include "game/generation/obstacles/HazardTypes.hpp"
 #include "game/generation/pickups/Ring.hpp"
+#include "game/managers/AdManager.hpp"
+#include "game/managers/AnalyticsManager.hpp"
 #include "game/managers/ColorSchemeManager.hpp"
 #include "game/managers/CounterManager.hpp"
 #include "game/managers/DataManager.hpp"
@@ -109,6 +113,7 @@ void RegisterTypes() {
     NodeTypes::Register<framework::SkeletonNode>("Vantor.Framework.SkeletonNode");
     framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
     framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
+    framework::services::LocalPublisher::RegisterTypes();
     generation::RegisterWorldTypes();
     generation::RegisterHazardTypes();
     managers::RacerSetup::RegisterTypes();
@@ -127,9 +132,14 @@ void InitialiseFrameworkManagers(engine::World& world) {
     framework::services::AudioManager::Initialise();
     framework::services::Ad::Initialise();
     framework::services::Banner::Initialise();
+    framework::services::Analytics::Initialise();
     // Before every game manager: the game's scene set-up needs the canvas.
     framework::ScenesManager::Initialise();
     framework::CanvasManager::Initialise();
+    // The linked packages, once the facades' own defaults are in place; the publisher
+    // finds its cards after the scene set-up has made them.
+    framework::services::LocalPublisher::RuntimeInitialize();
+    framework::services::NativeDesktop::RuntimeInitialize();
 }
 
 void InitialiseGameManagers(engine::World&) {
@@ -156,6 +166,8 @@ void InitialiseGameManagers(engine::World&) {
     managers::RacerSetup::Initialise();
     managers::StandingsSetup::Initialise();
     managers::StoreSetup::Initialise();
+    managers::AdManager::Initialise();
+    managers::AnalyticsManager::Initialise();
 }
 
 }  // namespace

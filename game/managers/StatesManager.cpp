@@ -41,22 +41,15 @@ void StatesManager::ChangeState(State state) {
             // Back from the tutorial or the store the level is still the one being played.
             if (previousState != State::Tutorial && previousState != State::Store) Events::RequestReset();
             Events::MenuState.Call();
-            CompleteEntryAfterInterstitial();
             break;
         case State::Finish:
             Events::FinishState.Call();
-            CompleteEntryAfterInterstitial();
             break;
         default:
             Events::StateChanged.Call();
             break;
     }
 }
-
-// Screens that switch on StateChanged must appear only after an interstitial has
-// closed. The interstitial rules are not in the game yet, so nothing is shown and the
-// entry completes at once; those rules take this call over.
-void StatesManager::CompleteEntryAfterInterstitial() { Events::StateChanged.Call(); }
 
 std::string_view StatesManager::Name(State state) {
     switch (state) {
