@@ -29,6 +29,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out
     app.add_flag("--bench", out.bench, "print frames per second of game logic and heap allocations per frame");
     app.add_option("--level", out.level, "start at level N, as if the stored level counter said so")
         ->check(CLI::Range(1, 1000000));
+    app.add_option("--ads", out.ads, "on or off: paid-for ads (banner, interstitials), kept as the player's choice")
+        ->check(CLI::IsMember({"on", "off"}));
 
     try {
         app.parse(argc, argv);

@@ -24,6 +24,8 @@ struct CommandLine {
     bool autoplay = false;
     // Start at this level, as if the stored level counter said so (0: as stored).
     int level = 0;
+    // "on" or "off": switches paid-for ads and keeps the choice (empty: as stored).
+    std::string ads;
     std::string trace;
     std::string screenshot;
     int64_t screenshotAt = -1;

@@ -16,6 +16,7 @@
 #include "engine/platform/Runner.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "framework/events/EventTrace.hpp"
+#include "framework/services/Ad.hpp"
 #include "game/Startup.hpp"
 #include "game/entities/characters/AutoPlayer.hpp"
 #include "game/managers/CounterManager.hpp"
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
 
         vantor::application::entities::AutoPlayer::enabled = cl.autoplay;
         if (cl.level > 0) vantor::application::managers::CounterManager::OverrideStoredLevel(cl.level);
+        // Kept like the player's own choice; read when the game loads.
+        if (!cl.ads.empty()) vantor::framework::services::Ad::StoreState(cl.ads == "on" ? vantor::framework::services::Ad::State::Enabled
+                                                                                        : vantor::framework::services::Ad::State::Disabled);
         vantor::application::Startup::Run(world);
 
         Runner runner(world, session.platform());

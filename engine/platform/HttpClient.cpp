@@ -63,6 +63,8 @@ HttpResponse HttpPerform(const HttpRequest& request, const std::atomic<bool>* ca
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
         headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
+        // No "Expect: 100-continue" round trip: bodies are small.
+        headers = curl_slist_append(headers, "Expect:");
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     }
     CURLcode code = curl_easy_perform(curl);

@@ -50,6 +50,11 @@ Ad::State Ad::ToggleState() {
     return state_;
 }
 
+void Ad::StoreState(State s) {
+    StorageManager::SetInt(storageKey, static_cast<int>(s));
+    StorageManager::Save();
+}
+
 void Ad::SaveState() {
     StorageManager::SetInt(storageKey, static_cast<int>(state_));
     StorageManager::Save();

@@ -23,6 +23,9 @@ public:
     static State ChangeState(State s);
     static State ToggleState();
     static void SaveState();
+    // Writes a state to the save without raising anything, for the next load to read
+    // (a command line choice made before the game starts).
+    static void StoreState(State s);
 
 private:
     static void OnApplicationLoaded();

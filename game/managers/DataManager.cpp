@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/core/Log.hpp"
 #include "engine/io/Resources.hpp"
 #include "game/Events.hpp"
 #include "game/managers/CounterManager.hpp"
@@ -99,8 +100,17 @@ int DataManager::LevelIndexFor(int level, int levelsCount) {
 void DataManager::ChooseLevel(int level) {
     auto& s = SettingsManager::application();
     if (isOverloadNeeded) {
-        OverloadLevelData(s.generationDataOverloads);
         isOverloadNeeded = false;
+        // The overrides come from outside the game: a list that does not fit the levels
+        // is reported and the authored order kept, never a failed start.
+        std::vector<LevelData*> authored = levelsData;
+        try {
+            OverloadLevelData(s.generationDataOverloads);
+            if (levelsData.size() < 2) throw std::logic_error("the overrides leave fewer than two levels");
+        } catch (const std::logic_error& e) {
+            levelsData = std::move(authored);
+            engine::Log::Error(std::string("Remote level overrides ignored: ") + e.what());
+        }
     }
     currentLevelData = levelsData[static_cast<size_t>(LevelIndexFor(level, static_cast<int>(levelsData.size())))];
     Assemble(*currentLevelData, specialData, finishBlockData, s.plankFrequency, s.blocksIndent,

@@ -37,6 +37,7 @@ public:
 
 private:
     static void OnApplicationStarted();
+    static void CompleteIfStill(State state);
 };
 
 }  // namespace vantor::application::managers

@@ -29,7 +29,7 @@ std::string Timestamp() {
     std::time_t t = system_clock::to_time_t(now);
     std::tm utc{};
     gmtime_r(&t, &utc);
-    char text[32];
+    char text[80];
     auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
                   utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms));
@@ -116,10 +116,19 @@ void AnalyticsSink::WriteLine(const std::string& line) {
 }
 
 void AnalyticsSink::Record(std::string_view event, const std::vector<Field>& fields) {
-    std::string line = "{\"time\":" + Quote(Timestamp()) + ",\"session\":" + Quote(session_) +
-                       ",\"event\":" + Quote(event);
-    for (auto& [name, value] : fields) line += "," + Quote(name) + ":" + value;
-    line += "}";
+    std::string line = "{\"time\":";
+    line += Quote(Timestamp());
+    line += ",\"session\":";
+    line += Quote(session_);
+    line += ",\"event\":";
+    line += Quote(event);
+    for (auto& [name, value] : fields) {
+        line += ',';
+        line += Quote(name);
+        line += ':';
+        line += value;
+    }
+    line += '}';
     WriteLine(line);
     if (!worker_ || consent_ == Consent::Declined) return;
     queue_.push_back(std::move(line));
@@ -140,7 +149,10 @@ void AnalyticsSink::Update(float now) {
     if (!worker_) return;
     worker_->Poll();
     if (consent_ != Consent::Accepted || inFlight_ > 0 || queue_.empty()) return;
-    if (queue_.size() >= options_.batchSize || now_ >= nextSend_) SendBatch();
+    // A full batch goes at once, unless the endpoint failed lately: then only at the
+    // retry time, or a dead endpoint would be asked again every frame.
+    bool full = queue_.size() >= options_.batchSize && backoff_ <= 0.0f;
+    if (full || now_ >= nextSend_) SendBatch();
 }
 
 void AnalyticsSink::Flush() {

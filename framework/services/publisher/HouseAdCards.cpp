@@ -140,6 +140,14 @@ void InterstitialCard::OnClosed() {
 }
 
 // ---- RewardedCard ----
+namespace {
+// The number sits in a badge: the badge goes with it when the reward is earned.
+engine::GameObject& CountdownBadge(Text& text) {
+    engine::Transform* parent = text.transform().parent();
+    return parent ? parent->gameObject() : text.gameObject();
+}
+}  // namespace
+
 void RewardedCard::VisitFields(engine::FieldVisitor& v) {
     HouseAdCard::VisitFields(v);
     engine::ReferenceComponent<Text>(v, "countdownText", countdownText);
@@ -185,14 +193,14 @@ void RewardedCard::Tick(float elapsed) {
     if (!earned_ && remaining <= 0.0f) {
         earned_ = true;
         if (statusText) statusText->SetText("REWARD EARNED!");
-        if (countdownText) countdownText->gameObject().SetActive(false);
+        if (countdownText) CountdownBadge(*countdownText).SetActive(false);
         if (claimButton) {
             claimButton->gameObject().SetActive(true);
             claimButton->SetScale(0.6f);
             claimButton->Sequence({claimButton->Scale(0.2f, 1.0f).SetEase(Ease::OutBack)});
         }
     } else if (!earned_ && countdownText) {
-        countdownText->gameObject().SetActive(true);
+        CountdownBadge(*countdownText).SetActive(true);
     }
 }
 

@@ -136,7 +136,8 @@ TEST_F(FlowTest, AChangeInsideAChangeRunsWhollyBeforeTheOuterOneContinues) {
     StatesManager::ChangeState(State::PreFinish);
     Events::PreFinishState -= next;
     Events::StateChanged -= seen;
-    EXPECT_EQ(log.events, (std::vector<std::string>{"PreFinishState", "StateChanged", "FinishState", "StateChanged"}));
+    // One StateChanged, the inner change's: the outer one's state is already left.
+    EXPECT_EQ(log.events, (std::vector<std::string>{"PreFinishState", "StateChanged", "FinishState"}));
     EXPECT_EQ(seenByOuter, State::Finish);
     EXPECT_EQ(StatesManager::previousState, State::PreFinish);
 }
@@ -195,6 +196,23 @@ TEST_F(FlowTest, TheAdRulesHoldBackOnlyTheEntriesThatShowAnInterstitial) {
         EXPECT_EQ(changed, 1) << what << ": completes once, when the card closes";
         EXPECT_EQ(log.events.back(), "StateChanged") << what << ": after everything the state's event did";
     }
+
+    // The race's end: PreFinish goes straight on to Finish (no chest room). Nothing
+    // completes until the card closes, not even the PreFinish change left behind.
+    StatesManager::ResetForTests();
+    Enter(State::Game);
+    auto next = framework::Delegate<void()>::Lambda(this, [] { StatesManager::ChangeState(State::Finish); });
+    {
+        FlowLog log;
+        Events::PreFinishState += next;
+        pending = nullptr;
+        StatesManager::ChangeState(State::PreFinish);
+        EXPECT_EQ(log.events, (std::vector<std::string>{"PreFinishState", "FinishState"}));
+        ASSERT_TRUE(pending);
+        pending();
+        EXPECT_EQ(log.events, (std::vector<std::string>{"PreFinishState", "FinishState", "StateChanged"}));
+    }
+    Events::PreFinishState -= next;
 
     // Ads switched off: the same entry does not wait and asks for nothing.
     sv::Ad::SetState(sv::Ad::State::Disabled);
