@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
         World& world = session.world();
 
         vantor::application::entities::AutoPlayer::enabled = cl.autoplay;
+        vantor::application::entities::AutoPlayer::releaseJitter = float(cl.autoplayJitterMs) / 1000.0f;
+        vantor::application::entities::AutoPlayer::missShare = cl.autoplayMiss;
         if (cl.level > 0) vantor::application::managers::CounterManager::OverrideStoredLevel(cl.level);
         vantor::application::Startup::Run(world);
 
