@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
         World& world = session.world();
 
         vantor::application::entities::AutoPlayer::enabled = cl.autoplay;
+        vantor::application::entities::AutoPlayer::releaseJitter = float(cl.autoplayJitterMs) / 1000.0f;
+        vantor::application::entities::AutoPlayer::missShare = cl.autoplayMiss;
         if (cl.level > 0) vantor::application::managers::CounterManager::OverrideStoredLevel(cl.level);
         // Kept like the player's own choice; read when the game loads.
         if (!cl.ads.empty()) vantor::framework::services::Ad::StoreState(cl.ads == "on" ? vantor::framework::services::Ad::State::Enabled

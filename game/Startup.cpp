@@ -62,7 +62,9 @@
 #include "game/managers/StandingsSetup.hpp"
 #include "game/managers/SceneManager.hpp"
 #include "game/managers/StatesManager.hpp"
+#include "game/managers/StoreSetup.hpp"
 #include "game/settings/Application.hpp"
+#include "game/settings/Store.hpp"
 
 namespace vantor::application {
 
@@ -110,11 +112,13 @@ void RegisterTypes() {
     NodeTypes::Register<framework::Music>("Vantor.Framework.Audio.Music");
     NodeTypes::Register<framework::SkeletonNode>("Vantor.Framework.SkeletonNode");
     framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
+    framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
     framework::services::LocalPublisher::RegisterTypes();
     generation::RegisterWorldTypes();
     generation::RegisterHazardTypes();
     managers::RacerSetup::RegisterTypes();
     managers::StandingsSetup::RegisterTypes();
+    managers::StoreSetup::RegisterTypes();
 }
 
 void InitialiseFrameworkManagers(engine::World& world) {
@@ -161,6 +165,7 @@ void InitialiseGameManagers(engine::World&) {
     managers::TimeManager::Initialise();
     managers::RacerSetup::Initialise();
     managers::StandingsSetup::Initialise();
+    managers::StoreSetup::Initialise();
     managers::AdManager::Initialise();
     managers::AnalyticsManager::Initialise();
 }

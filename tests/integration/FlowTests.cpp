@@ -55,7 +55,10 @@ TEST(GameFlow, BootsThroughPreloadIntoTheMenuAndTheFirstTouchStartsTheRace) {
     }
     EXPECT_EQ(order, (std::vector<std::string>{"PreReset", "Reset", "PostReset", "MenuState", "StateChanged"}));
     int menuChanged = Find(r, "StateChanged", size_t(Find(r, "MenuState")));
-    EXPECT_EQ(Find(r, "ScreenStartShowing", size_t(menuChanged), "Menu"), menuChanged + 1);
+    // The menu starts showing on that StateChanged (other screens may answer it first).
+    int menuShowing = Find(r, "ScreenStartShowing", size_t(menuChanged), "Menu");
+    ASSERT_GT(menuShowing, menuChanged);
+    EXPECT_EQ(FrameAt(r, menuShowing), FrameAt(r, menuChanged));
 
     // The preload screen starts hiding 0.2 s (12 frames) after that StateChanged.
     int hiding = Find(r, "ScreenStartHidding", 0, "Preload");

@@ -257,6 +257,32 @@ TEST_F(RacerFixture, TheRespawnSearchExtendsPastAHoleBehind) {
     }
 }
 
+TEST_F(RacerFixture, ARespawnIsNeverOnTheRimOfAPlatformAndTheRacerLandsThere) {
+    // The search's last probe (oz behind) falls on the front rim of a platform, just
+    // inside it, on its edge or just outside: the physics margin makes a ray there hit.
+    const float oz = Settings().characterRespawnBackwardOffset.z;
+    for (float rim : {-0.02f, 0.0f, 0.02f, 0.3f}) {
+        SCOPED_TRACE(rim);
+        TearDown();
+        SetUp();
+        const float z = 100.0f, edge = z - oz + rim;
+        Ground(0, edge - 20.0f);
+        Ground(edge, 150);
+        Player& p = SpawnPlayer({4.5f, 0, z}, false);
+        Vector3 r = p.CalculateRespawnPoint();
+        for (float dz : {-0.6f, 0.0f, 0.6f}) {
+            engine::RaycastHit hit;
+            EXPECT_TRUE(physics->Raycast(r + Vector3(0, 1, dz), Vector3(0, -1, 0), hit, 10.0f,
+                                         engine::Layers::GetMask({"Ground"})))
+                << "no ground under the racer's footprint at " << r.z + dz;
+        }
+        p.Warp(r);
+        Frame(60);
+        EXPECT_TRUE(In<Player::Run>(p)) << "the racer put back at " << r.z << " never landed";
+        EXPECT_NEAR(p.transform().position().y, 0.0f, 0.05f);
+    }
+}
+
 TEST_F(RacerFixture, FinishingHappensOnceAtTheLengthAndTheRacerCoastsToAStop) {
     levelLength = 40;
     Ground(-20, 200);

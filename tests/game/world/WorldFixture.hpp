@@ -34,6 +34,7 @@
 #include "game/managers/LocationsManager.hpp"
 #include "game/managers/TimeManager.hpp"
 #include "game/settings/Application.hpp"
+#include "game/settings/Store.hpp"
 
 namespace world_test {
 
@@ -56,6 +57,7 @@ inline engine::World& SharedWorld() {
     application::generation::UseResourceRootsForMeshesAndMaterials();
     framework::SettingsManager::RegisterType<application::settings::Application>(
         application::settings::Application::className);
+    framework::SettingsManager::RegisterType<application::settings::Store>(application::settings::Store::className);
     framework::SettingsManager::Initialise();
     framework::PoolsManager::Initialise();
     using namespace application::managers;
