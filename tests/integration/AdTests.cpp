@@ -112,6 +112,7 @@ TEST(Ads, EscapeClosesTheCardLikeItsCloseButton) {
     int changed = Find(r, "StateChanged", size_t(finish));
     ASSERT_GT(changed, hiding);
     EXPECT_EQ(Find(r, "InterstitialHidden", size_t(hiding)) + 1, changed);
+    EXPECT_EQ(Find(r, "EscapeButtonClicked", size_t(finish)), -1) << "the card took the key, the game did not";
 }
 
 TEST(Ads, WithAdsOffNothingWaitsAndNoBannerShows) {
