@@ -12,25 +12,11 @@
 
 using testing_support::GameRun;
 using testing_support::RunGame;
+using testing_support::Find;
+using testing_support::FrameAt;
+using testing_support::Script;
 
 namespace {
-
-int Find(const GameRun& r, const std::string& event, size_t from = 0, const std::string& arg = "") {
-    for (size_t i = from; i < r.trace.size(); ++i) {
-        const auto& j = r.trace[i];
-        if (j["event"] != event) continue;
-        if (!arg.empty() && (j["args"].empty() || j["args"][0] != arg)) continue;
-        return static_cast<int>(i);
-    }
-    return -1;
-}
-int64_t FrameAt(const GameRun& r, int i) { return r.trace[static_cast<size_t>(i)]["frame"].get<int64_t>(); }
-
-std::string Script(const std::string& name, const std::string& lines) {
-    std::string path = testing_support::TempPath(name);
-    std::ofstream(path) << lines;
-    return path;
-}
 
 // Level 3 with the built-in player, a fresh save each time: the same race, frame for
 // frame, whatever the script adds after its end.
@@ -112,6 +98,7 @@ TEST(Ads, EscapeClosesTheCardLikeItsCloseButton) {
     int changed = Find(r, "StateChanged", size_t(finish));
     ASSERT_GT(changed, hiding);
     EXPECT_EQ(Find(r, "InterstitialHidden", size_t(hiding)) + 1, changed);
+    EXPECT_EQ(Find(r, "EscapeButtonClicked", size_t(finish)), -1) << "the card took the key, the game did not";
 }
 
 TEST(Ads, WithAdsOffNothingWaitsAndNoBannerShows) {

@@ -246,3 +246,30 @@ TEST_F(FlowTest, ATouchOnTheMenuRaisesPointerDownThenStartsTheRace) {
 }
 
 }  // namespace
+
+#include "engine/io/Resources.hpp"
+#include "framework/services/Analytics.hpp"
+#include "game/managers/AnalyticsManager.hpp"
+
+namespace {
+
+TEST(AnalyticsRules, TheRatePopupsAnswerBecomesAnalyticsEvents) {
+    engine::Resources::SetAssetsFolder(LEAPLINE_TEST_ASSETS_DIR);
+    vantor::framework::services::Analytics::Initialise();
+    managers::AnalyticsManager::Initialise();
+    std::vector<std::string> sent;
+    auto seen = framework::Event<const framework::AnalyticsEvent&>::Subscriber::Lambda(
+        &sent, [&](const framework::AnalyticsEvent& e) {
+            std::string text = e.id;
+            for (auto& p : e.parameters)
+                if (std::holds_alternative<int>(p.value)) text += " " + p.name + "=" + std::to_string(std::get<int>(p.value));
+            sent.push_back(text);
+        });
+    Events::AnalyticsRequest += seen;
+    Events::RateAccepted.Call(4);
+    Events::RateCancelled.Call();
+    Events::AnalyticsRequest -= seen;
+    EXPECT_EQ(sent, (std::vector<std::string>{"Rate.Accepted Value=4", "Rate.Cancelled"}));
+}
+
+}  // namespace
