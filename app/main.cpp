@@ -18,6 +18,7 @@
 #include "framework/events/EventTrace.hpp"
 #include "framework/services/Ad.hpp"
 #include "game/Startup.hpp"
+#include "game/entities/camera/FramingMeter.hpp"
 #include "game/entities/characters/AutoPlayer.hpp"
 #include "game/managers/CounterManager.hpp"
 
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
                 allocBefore = leapline::AllocationCount();
                 t0 = std::chrono::steady_clock::now();
             }
+            if (cl.bench) vantor::application::entities::FramingMeter::Sample();
             if (!cl.screenshot.empty() && frame == shotAt) shotTaken = SaveScreenshot(cl.screenshot);
         };
         int64_t frames = runner.Run(ro);
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
             double allocs = measured > 0 ? double(leapline::AllocationCount() - allocBefore) / double(measured) : 0.0;
             std::printf("bench: %lld frames measured, %.0f frames per second of game logic, %.2f heap allocations per frame\n",
                         static_cast<long long>(measured), fps, allocs);
+            std::printf("%s\n", vantor::application::entities::FramingMeter::Report().c_str());
         }
         if (!cl.screenshot.empty() && !shotTaken) {
             std::fprintf(stderr, "leapline: --screenshot: frame %lld was not reached or could not be saved to '%s'\n",
