@@ -182,8 +182,8 @@ void Game::ShowPerfectGlow() {
     if (!g) return;
     g->SetFade(0.7f);
     g->SetScale(0.0f);
-    g->Sequence({g->ScaleBy(0.5f, Vector3(1.2f, 0.0f, 0.0f)).SetEase(Ease::OutCirc)});
-    g->Sequence({g->ScaleBy(1.0f, Vector3(0.0f, 1.2f, 0.0f)).SetEase(Ease::OutCirc)});
+    g->Sequence({g->BlendableScaleBy(0.5f, Vector3(1.2f, 0.0f, 0.0f)).SetEase(Ease::OutCirc)});
+    g->Sequence({g->BlendableScaleBy(1.0f, Vector3(0.0f, 1.2f, 0.0f)).SetEase(Ease::OutCirc)});
     g->Sequence({g->Fade(0.3f, 0.0f).SetEase(Ease::InQuart)});
 }
 

@@ -24,6 +24,7 @@
 #include "framework/managers/StorageManager.hpp"
 #include "game/Events.hpp"
 #include "game/generation/WorldTypes.hpp"
+#include "game/generation/obstacles/HazardTypes.hpp"
 #include "game/managers/ColorSchemeManager.hpp"
 #include "game/managers/CounterManager.hpp"
 #include "game/managers/DataManager.hpp"
@@ -32,6 +33,7 @@
 #include "game/managers/GenerationManager.hpp"
 #include "game/managers/LevelsManager.hpp"
 #include "game/managers/LocationsManager.hpp"
+#include "game/managers/RacerSetup.hpp"
 #include "game/managers/TimeManager.hpp"
 #include "game/settings/Application.hpp"
 #include "game/settings/Store.hpp"
@@ -60,6 +62,10 @@ inline engine::World& SharedWorld() {
     framework::SettingsManager::RegisterType<application::settings::Store>(application::settings::Store::className);
     framework::SettingsManager::Initialise();
     framework::PoolsManager::Initialise();
+    // Every element class a block names must be known when the levels load; these tests
+    // lay out no hazard, so the hazards get no pools (their templates need the renderers).
+    application::generation::RegisterHazardTypes();
+    application::managers::RacerSetup::RegisterTypes();
     using namespace application::managers;
     CounterManager::Initialise();
     DataManager::Initialise();
