@@ -2,6 +2,8 @@
 // the game and drives the frame loop.
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <exception>
 #include <optional>
 
@@ -113,7 +115,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "leapline: --input: %s\n", e.what());
         return 2;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "leapline: %s\n", e.what());
+        // Configuration errors carry bold markup around the name for in-game display; the
+        // terminal gets plain text.
+        std::string m = e.what();
+        for (const char* tag : {"<b>", "</b>"})
+            for (size_t at; (at = m.find(tag)) != std::string::npos;) m.erase(at, std::strlen(tag));
+        std::fprintf(stderr, "leapline: %s\n", m.c_str());
         return 1;
     }
 }

@@ -32,6 +32,7 @@
 #include "framework/managers/NodeTypes.hpp"
 #include "framework/managers/PerformanceManager.hpp"
 #include "framework/managers/CanvasManager.hpp"
+#include "engine/io/Templates.hpp"
 #include "framework/managers/PoolsManager.hpp"
 #include "framework/managers/ScenesManager.hpp"
 #include "framework/managers/SettingsManager.hpp"
@@ -178,6 +179,8 @@ void Startup::Run(engine::World& world) {
     RegisterTypes();
     InitialiseFrameworkManagers(world);
     InitialiseGameManagers(world);
+    // Every class is registered by now: a template naming an unknown one fails here.
+    engine::Templates::ValidateAll();
     framework::Director::Create();
 }
 

@@ -1,5 +1,6 @@
 #include "game/managers/DataManager.hpp"
 
+#include <cstdint>
 #include <algorithm>
 #include <map>
 #include <stdexcept>
@@ -106,9 +107,9 @@ DataManager::BlockData* DataManager::FindBlock(const std::string& name) {
 
 int DataManager::LevelIndexFor(int level, int levelsCount) {
     if (levelsCount < 2) throw std::logic_error("At least two levels are needed (entry 0 is never played).");
-    int m = (level - 1) % (levelsCount - 1);
+    int64_t m = (int64_t{level} - 1) % (levelsCount - 1);
     if (m < 0) m += levelsCount - 1;
-    return m + 1;
+    return static_cast<int>(m) + 1;
 }
 
 void DataManager::ChooseLevel(int level) {
