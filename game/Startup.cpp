@@ -52,6 +52,7 @@
 #include "game/managers/SettingsManager.hpp"
 #include "game/managers/ShaderManager.hpp"
 #include "game/managers/TimeManager.hpp"
+#include "game/managers/ProgressionSetup.hpp"
 #include "game/managers/RacerSetup.hpp"
 #include "game/managers/StandingsSetup.hpp"
 #include "game/managers/SceneManager.hpp"
@@ -108,6 +109,7 @@ void RegisterTypes() {
     generation::RegisterHazardTypes();
     managers::RacerSetup::RegisterTypes();
     managers::StandingsSetup::RegisterTypes();
+    managers::ProgressionSetup::RegisterTypes();
 }
 
 void InitialiseFrameworkManagers(engine::World& world) {
@@ -147,6 +149,7 @@ void InitialiseGameManagers(engine::World&) {
     managers::TimeManager::Initialise();
     managers::RacerSetup::Initialise();
     managers::StandingsSetup::Initialise();
+    managers::ProgressionSetup::Initialise();
 }
 
 }  // namespace
