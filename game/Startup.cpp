@@ -59,6 +59,7 @@
 #include "game/managers/SettingsManager.hpp"
 #include "game/managers/ShaderManager.hpp"
 #include "game/managers/TimeManager.hpp"
+#include "game/managers/ProgressionSetup.hpp"
 #include "game/managers/RacerSetup.hpp"
 #include "game/managers/StandingsSetup.hpp"
 #include "game/managers/SceneManager.hpp"
@@ -120,6 +121,8 @@ void RegisterTypes() {
     managers::RacerSetup::RegisterTypes();
     managers::StandingsSetup::RegisterTypes();
     managers::StoreSetup::RegisterTypes();
+
+    managers::ProgressionSetup::RegisterTypes();
 }
 
 void InitialiseFrameworkManagers(engine::World& world) {
@@ -169,6 +172,8 @@ void InitialiseGameManagers(engine::World&) {
     managers::StoreSetup::Initialise();
     managers::AdManager::Initialise();
     managers::AnalyticsManager::Initialise();
+
+    managers::ProgressionSetup::Initialise();
 }
 
 }  // namespace
