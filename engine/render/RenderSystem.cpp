@@ -806,7 +806,7 @@ struct RenderSystem::Impl {
         }
         glDisable(GL_SCISSOR_TEST);
 
-        Matrix4 proj = glm::perspectiveLH_NO(cam.fieldOfView * math::Deg2Rad, float(vw) / float(vh), cam.nearClipPlane,
+        Matrix4 proj = glm::perspectiveLH_NO(cam.VerticalFieldOfView(float(vw) / float(vh)) * math::Deg2Rad, float(vw) / float(vh), cam.nearClipPlane,
                                              cam.farClipPlane);
         if (cam.orthographic) {
             float h = cam.orthographicSize, w = h * float(vw) / float(vh);

@@ -16,6 +16,7 @@
 #include "framework/managers/TweensManager.hpp"
 #include "game/Startup.hpp"
 #include "game/generation/WorldTypes.hpp"
+#include "game/managers/AdManager.hpp"
 #include "game/managers/ModelsRendererManager.hpp"
 #include "game/managers/StatesManager.hpp"
 #include "tests/game/store/StoreFixture.hpp"
@@ -30,6 +31,9 @@ protected:
         once = true;
         engine::LayerSettings::Load();
         vantor::application::Startup::RegisterTypes();
+        // Entries into Menu and Finish complete through the ad rules (no publisher here:
+        // they complete at once).
+        vantor::application::managers::AdManager::Initialise();
         vantor::application::generation::UseResourceRootsForMeshesAndMaterials();
         if (auto atlas = engine::Resources::Find("Sprites", "atlas", ".json"))
             engine::SpriteAtlas::SetDefault(engine::SpriteAtlas::Load(atlas->path.parent_path().string()));
