@@ -32,6 +32,7 @@
 #include "framework/managers/NodeTypes.hpp"
 #include "framework/managers/PerformanceManager.hpp"
 #include "framework/managers/CanvasManager.hpp"
+#include "engine/io/Templates.hpp"
 #include "framework/managers/PoolsManager.hpp"
 #include "framework/managers/ScenesManager.hpp"
 #include "framework/managers/SettingsManager.hpp"
@@ -58,6 +59,7 @@
 #include "game/managers/SettingsManager.hpp"
 #include "game/managers/ShaderManager.hpp"
 #include "game/managers/TimeManager.hpp"
+#include "game/managers/ProgressionSetup.hpp"
 #include "game/managers/RacerSetup.hpp"
 #include "game/managers/StandingsSetup.hpp"
 #include "game/managers/SceneManager.hpp"
@@ -119,6 +121,8 @@ void RegisterTypes() {
     managers::RacerSetup::RegisterTypes();
     managers::StandingsSetup::RegisterTypes();
     managers::StoreSetup::RegisterTypes();
+
+    managers::ProgressionSetup::RegisterTypes();
 }
 
 void InitialiseFrameworkManagers(engine::World& world) {
@@ -168,6 +172,8 @@ void InitialiseGameManagers(engine::World&) {
     managers::StoreSetup::Initialise();
     managers::AdManager::Initialise();
     managers::AnalyticsManager::Initialise();
+
+    managers::ProgressionSetup::Initialise();
 }
 
 }  // namespace
@@ -178,6 +184,8 @@ void Startup::Run(engine::World& world) {
     RegisterTypes();
     InitialiseFrameworkManagers(world);
     InitialiseGameManagers(world);
+    // Every class is registered by now: a template naming an unknown one fails here.
+    engine::Templates::ValidateAll();
     framework::Director::Create();
 }
 

@@ -15,7 +15,7 @@ namespace vantor::application::managers {
 
 namespace {
 void Place(framework::Node& renderer, float x) {
-    renderer.transform().SetPosition({x, ModelsRendererManager::renderersDepth, 0.0f});
+    renderer.transform().SetPosition({x, ModelsRendererManager::renderersHeight, 0.0f});
     if (auto* cam = renderer.gameObject().GetComponentInChildren<engine::Camera>(true))
         cam->cullingMask = engine::Layers::GetMask({"Preview"});
     renderer.Deactivate();

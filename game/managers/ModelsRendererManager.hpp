@@ -29,8 +29,9 @@ public:
 
     static constexpr const char* storeItemsRendererTemplate = "Renderers/store.items.renderer";
     static constexpr const char* chestRendererTemplate = "Renderers/chest.renderer";
-    // Far below the course, so no other camera looks that way.
-    static constexpr float renderersDepth = -2000.0f;
+    // Far above the course, out of every other camera's view and clear of the height
+    // fog that swallows everything below the track.
+    static constexpr float renderersHeight = 2000.0f;
 
     static inline entities::ChestRenderer* chestRenderer = nullptr;
     static inline entities::StoreItemsRenderer* storeItemsRenderer = nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/managers/PoolsManager.hpp"
 #include "game/Events.hpp"
@@ -77,16 +78,26 @@ void Currency::SwitchBackground() {
     switch (StatesManager::currentState) {
         case State::Menu:
         case State::Game:
-            background->Activate();
+            SetBackgroundShown(true);
             TweenBackgroundColor(grayColor);
             break;
         case State::Finish:
-            background->Activate();
+            SetBackgroundShown(true);
             TweenBackgroundColor(brownColor);
             break;
-        case State::PreFinish: background->Activate(); break;
-        default: background->Deactivate(); break;
+        case State::PreFinish: SetBackgroundShown(true); break;
+        default: SetBackgroundShown(false); break;
     }
+}
+
+// Only the pill goes: the number and the coin on it stay.
+void Currency::SetBackgroundShown(bool shown) {
+    if (auto* g = background ? background->GetComponent<engine::Graphic>() : nullptr) g->SetEnabled(shown);
+}
+
+bool Currency::IsBackgroundShown() const {
+    auto* g = background ? background->GetComponent<engine::Graphic>() : nullptr;
+    return g && g->enabled();
 }
 
 void Currency::TweenBackgroundColor(const engine::Color& color) {

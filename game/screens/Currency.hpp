@@ -60,6 +60,9 @@ public:
     void SetCoins(int value);
     void UpdateCoins(int value);
     void PulseContainer(framework::Node* container);
+    // The pill behind the number (hidden in the store, where the number stands alone).
+    void SetBackgroundShown(bool shown);
+    bool IsBackgroundShown() const;
 
 private:
     float lastIncrementTime_ = -1.0f;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 namespace testing_support {
@@ -43,6 +45,13 @@ inline GameRun RunGame(const std::string& args, bool withTrace = true, const std
     while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
     int status = pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // Under the sanitizer build a report from the game is a failure of its own, shown
+    // whole, whatever the test goes on to check.
+    for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
+        if (r.output.find(mark) != std::string::npos) {
+            ADD_FAILURE() << "the game (" << args << ") reported a fault:\n" << r.output;
+            break;
+        }
     if (withTrace) {
         std::ifstream in(tracePath);
         for (std::string line; std::getline(in, line);)

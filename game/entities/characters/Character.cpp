@@ -425,6 +425,13 @@ Vector3 Character::FurtherBack(const Vector3& P, float walked) const {
     return lastSafePoint + Vector3(0, oy, 0);
 }
 
+float Character::StandingZ() const {
+    float z = transform().localPosition().z;
+    if (dynamic_cast<Dead*>(currentState()))
+        z = std::min(z, deathPosition.z - settings().characterRespawnBackwardOffset.z);
+    return z;
+}
+
 float Character::GetCollisionRelativeDirection(const engine::Collision* contact) const {
     if (!contact || contact->contacts.empty()) return 0;
     Vector3 d = contact->contacts.front().point - transform().localPosition();

@@ -156,6 +156,9 @@ public:
     // Half the footprint a respawn needs under it: the body and a little room, so the
     // racer is never put back on the rim of a platform.
     static constexpr float footprintHalfX = 0.4f, footprintHalfZ = 0.7f;
+    // How far along the course the racer counts in the standings: a dead racer counts
+    // from where it will come back, at least the respawn distance behind its death.
+    float StandingZ() const;
     float GetCollisionRelativeDirection(const engine::Collision* contact) const;
     virtual void UpdateRayCast(const engine::Vector3& origin, float distance);
     virtual void UpdateZSpeedModification();

@@ -9,6 +9,7 @@
 #include "engine/render/RenderTexture.hpp"
 #include "game/entities/characters/CharacterSkin.hpp"
 #include "game/entities/characters/RacerFigure.hpp"
+#include "game/entities/store/ModelMaterials.hpp"
 
 namespace vantor::application::entities {
 
@@ -37,13 +38,7 @@ void StoreItemsRenderer::RenderModelToTexture(const std::shared_ptr<engine::Rend
         auto m = engine::MeshLibrary::TryFind(mesh);
         if (auto* filter = modelPreview->gameObject().GetComponent<engine::MeshFilter>()) filter->SetSharedMesh(m);
         // Parts of a model may name their own materials (a glowing tip).
-        std::vector<std::shared_ptr<engine::Material>> mats;
-        auto fallback = engine::Material::TryFind("Character");
-        for (size_t i = 0; m && i < m->subMeshCount(); ++i) {
-            auto hinted = m->subMesh(i).material.empty() ? nullptr : engine::Material::TryFind(m->subMesh(i).material);
-            mats.push_back(hinted ? hinted : fallback);
-        }
-        if (!mats.empty() && mats.front()) modelPreview->SetSharedMaterials(mats);
+        if (m) modelPreview->SetSharedMaterials(store::ModelMaterials(*m));
     }
     if (characterSkinPreview) characterSkinPreview->gameObject().SetActive(false);
     ExecuteRender(texture, trs);

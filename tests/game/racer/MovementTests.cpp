@@ -5,6 +5,8 @@
 #include "engine/physics/Collider.hpp"
 #include "game/entities/characters/CharacterStates.hpp"
 #include "game/entities/pole/StickSpawner.hpp"
+#include "game/managers/CharactersManager.hpp"
+#include "game/managers/PlayerManager.hpp"
 #include "tests/game/racer/RacerFixture.hpp"
 
 namespace racer_test {
@@ -174,6 +176,43 @@ TEST_F(RacerFixture, ThreePerfectVaultsInARowSwitchPerfectModeOnOnce) {
                                                    "PlayerPerfectSeriesChanged", "PlayerPerfectModeDisabled",
                                                    "PlayerPerfectSeriesChanged"}));
     EXPECT_FALSE(managers::PerfectModeManager::IsPerfectModeOn());
+}
+
+TEST_F(RacerFixture, ThePlayersDeathEndsThePerfectSeriesAndItsPlaceCountsFromTheRespawn) {
+    // The third perfect vault flies short into a gap: the banner must not go on saying
+    // "PERFECT x3", and the place must not stay first while the racer lies in the hole.
+    Ground(-60, 20);
+    GapVolume(20, 40);
+    Ground(40, 120);
+    Player& p = SpawnPlayer({4.5f, 0, 0}, false);
+    Player& other = SpawnPlayer({1.5f, 0, -4.0f}, false);
+    managers::PlayerManager::currentPlayer = &p;
+    managers::CharactersManager::characters = {&p, &other};
+    for (int i = 0; i < 3; ++i) managers::PerfectModeManager::OnPlayerVaulted(true);
+    ASSERT_TRUE(managers::PerfectModeManager::IsPerfectModeOn());
+    Events::GameState.Call();
+    EventLog log;
+    int guard = 0;
+    while (!In<Player::Dead>(p) && guard++ < 900) {
+        Frame();
+        managers::CharactersManager::OnUpdate();
+    }
+    ASSERT_TRUE(In<Player::Dead>(p));
+    EXPECT_EQ(log.series, (std::vector<int>{0}));
+    EXPECT_NE(std::find(log.names.begin(), log.names.end(), "PlayerPerfectModeDisabled"), log.names.end());
+    EXPECT_FALSE(managers::PerfectModeManager::IsPerfectModeOn());
+    // The other racer runs four units behind; the dead player will come back behind it,
+    // so it is second already.
+    EXPECT_GT(p.transform().position().z, other.transform().position().z);
+    managers::CharactersManager::OnUpdate();
+    EXPECT_EQ(managers::CharactersManager::GetCharacterPosition(&p), 2);
+    // A bot's death touches nothing of the player's series.
+    managers::PerfectModeManager::OnPlayerVaulted(true);
+    log.series.clear();
+    Events::CharacterDied.Call(&other);
+    EXPECT_TRUE(log.series.empty());
+    managers::CharactersManager::characters.clear();
+    managers::PlayerManager::currentPlayer = nullptr;
 }
 
 TEST_F(RacerFixture, TheAirJumpIsRefusedWhenPushedBackwards) {
