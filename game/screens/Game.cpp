@@ -1,5 +1,7 @@
 #include "game/screens/Game.hpp"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/render/Camera.hpp"
@@ -7,6 +9,7 @@
 #include "engine/ui/Text.hpp"
 #include "framework/managers/CameraManager.hpp"
 #include "game/Events.hpp"
+#include "game/entities/camera/CameraMain.hpp"
 #include "game/entities/characters/Character.hpp"
 #include "engine/core/Input.hpp"
 #include "game/entities/ui/KeysProgressBar.hpp"
@@ -98,6 +101,17 @@ void Game::Update() {
             collectedRect->SetAnchors(engine::Vector2(vp.x, vp.y), engine::Vector2(vp.x, vp.y));
         }
     }
+    // The camera keeps the racer below the HUD's top row (the place and the keys).
+    if (auto* screen = GetComponent<engine::RectTransform>()) {
+        engine::Rect all = screen->worldRect();
+        float bottom = all.y + all.height;
+        engine::Transform* placeBadge = placeText ? placeText->transform().parent() : nullptr;
+        for (engine::Transform* t : {placeBadge, keysProgressBar ? &keysProgressBar->transform() : nullptr})
+            if (t && t->gameObject().activeInHierarchy())
+                if (auto* r = t->gameObject().GetComponent<engine::RectTransform>())
+                    bottom = std::min(bottom, r->worldRect().y);
+        if (all.height > 0) entities::CameraMain::hudBottom = (bottom - all.y) / all.height;
+    }
     int place = CharactersManager::GetPlayerPosition();
     // Only on change: a new string re-shapes the text.
     if (placeText && place != shownPlace_) {
@@ -173,8 +187,8 @@ void Game::ShowPerfectGlow() {
     if (!g) return;
     g->SetFade(0.7f);
     g->SetScale(0.0f);
-    g->Sequence({g->ScaleBy(0.5f, Vector3(1.2f, 0.0f, 0.0f)).SetEase(Ease::OutCirc)});
-    g->Sequence({g->ScaleBy(1.0f, Vector3(0.0f, 1.2f, 0.0f)).SetEase(Ease::OutCirc)});
+    g->Sequence({g->BlendableScaleBy(0.5f, Vector3(1.2f, 0.0f, 0.0f)).SetEase(Ease::OutCirc)});
+    g->Sequence({g->BlendableScaleBy(1.0f, Vector3(0.0f, 1.2f, 0.0f)).SetEase(Ease::OutCirc)});
     g->Sequence({g->Fade(0.3f, 0.0f).SetEase(Ease::InQuart)});
 }
 

@@ -28,6 +28,7 @@
 #include "game/Events.hpp"
 #include "framework/managers/NodeTypes.hpp"
 #include "game/generation/WorldTypes.hpp"
+#include "game/generation/obstacles/HazardTypes.hpp"
 #include "game/generation/pickups/Key.hpp"
 #include "game/managers/ColorSchemeManager.hpp"
 #include "game/managers/CounterManager.hpp"
@@ -37,8 +38,10 @@
 #include "game/managers/GenerationManager.hpp"
 #include "game/managers/LevelsManager.hpp"
 #include "game/managers/LocationsManager.hpp"
+#include "game/managers/RacerSetup.hpp"
 #include "game/managers/TimeManager.hpp"
 #include "game/settings/Application.hpp"
+#include "game/settings/Store.hpp"
 
 namespace world_test {
 
@@ -68,8 +71,13 @@ inline engine::World& SharedWorld() {
     application::generation::UseResourceRootsForMeshesAndMaterials();
     framework::SettingsManager::RegisterType<application::settings::Application>(
         application::settings::Application::className);
+    framework::SettingsManager::RegisterType<application::settings::Store>(application::settings::Store::className);
     framework::SettingsManager::Initialise();
     framework::PoolsManager::Initialise();
+    // Every element class a block names must be known when the levels load; these tests
+    // lay out no hazard, so the hazards get no pools (their templates need the renderers).
+    application::generation::RegisterHazardTypes();
+    application::managers::RacerSetup::RegisterTypes();
     using namespace application::managers;
     CounterManager::Initialise();
     DataManager::Initialise();
