@@ -58,9 +58,15 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out
         ->check(WholeNumber<int64_t>(0, maxFrame))
         ->needs(shot);
     app.add_flag("--autoplay", out.autoplay, "a built-in player presses before gaps and walls and lets go near the perfect window");
+    app.add_option("--autoplay-jitter", out.autoplayJitterMs, "--autoplay releases off by up to MS milliseconds either way")
+        ->check(CLI::Range(0, 1000));
+    app.add_option("--autoplay-miss", out.autoplayMiss, "share (0 to 1) of hazards --autoplay lets pass without a press")
+        ->check(CLI::Range(0.0f, 1.0f));
     app.add_flag("--bench", out.bench, "print frames per second of game logic and heap allocations per frame");
     app.add_option("--level", out.level, "start at level N, as if the stored level counter said so")
         ->check(WholeNumber<int>(1, vantor::application::managers::CounterManager::maxLevel));
+    app.add_option("--ads", out.ads, "on or off: paid-for ads (banner, interstitials), kept as the player's choice")
+        ->check(CLI::IsMember({"on", "off"}));
 
     try {
         app.parse(argc, argv);

@@ -54,7 +54,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
     std::string line;
     int lineNo = 0;
     auto fail = [&](const std::string& why) {
-        throw InputScriptError(source + ":" + std::to_string(lineNo) + ": " + why + " (expected 'FRAME down|up|move X Y' or 'FRAME key NAME')");
+        throw InputScriptError(source + ":" + std::to_string(lineNo) + ": " + why + " (expected 'FRAME down|up|move X Y', 'FRAME key NAME', 'FRAME focus lost|gained' or 'FRAME window minimised|restored')");
     };
     while (std::getline(lines, line)) {
         ++lineNo;
@@ -79,6 +79,16 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
             e.event.phase = kind == "down" ? PointerPhase::Down : kind == "up" ? PointerPhase::Up : PointerPhase::Move;
             if (!ParseFloat(w[2], e.event.position.x) || !ParseFloat(w[3], e.event.position.y))
                 fail("X and Y must be finite numbers, got '" + w[2] + "' and '" + w[3] + "'");
+        } else if (kind == "focus" || kind == "window") {
+            const bool focus = kind == "focus";
+            const char* on = focus ? "gained" : "restored";
+            const char* off = focus ? "lost" : "minimised";
+            if (w.size() != 3 || (w[2] != on && w[2] != off))
+                fail("a " + kind + " event takes '" + on + "' or '" + off + "'");
+            using C = WindowChange;
+            C change = focus ? (w[2] == on ? C::FocusGained : C::FocusLost) : (w[2] == on ? C::Restored : C::Minimised);
+            script.windowEntries_.push_back({e.frame, change});
+            continue;
         } else {
             fail("unknown event kind '" + kind + "'");
         }
@@ -86,10 +96,16 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
     }
     std::stable_sort(script.entries_.begin(), script.entries_.end(),
                      [](const Entry& a, const Entry& b) { return a.frame < b.frame; });
+    std::stable_sort(script.windowEntries_.begin(), script.windowEntries_.end(),
+                     [](const WindowEntry& a, const WindowEntry& b) { return a.frame < b.frame; });
     return script;
 }
 
-void InputScript::PushFrame(int64_t frame) {
+void InputScript::PushFrame(int64_t frame, const std::function<void(WindowChange)>& onWindow) {
+    while (nextWindow_ < windowEntries_.size() && windowEntries_[nextWindow_].frame <= frame) {
+        WindowChange c = windowEntries_[nextWindow_++].change;
+        if (onWindow) onWindow(c);
+    }
     while (next_ < entries_.size() && entries_[next_].frame <= frame) Input::Push(entries_[next_++].event);
 }
 

@@ -89,6 +89,12 @@ Application* SettingsManager::ByType(std::type_index type) {
     return it == g_byType.end() ? nullptr : it->second;
 }
 
+void SettingsManager::CheckRemoteParameters(std::string_view json) {
+    for (auto& [name, asset] : g_byName)
+        for (auto& t : Types())
+            if (t.type == std::type_index(typeid(*asset))) t.make()->ApplyRemoteParameters(json);
+}
+
 const std::string& SettingsManager::GetServicesLeaderboardID(int index) {
     return settings.services.leaderboards.at(static_cast<size_t>(index));
 }

@@ -36,6 +36,9 @@ public:
     }
     static Application& GetSettings(std::string_view fileName);
     static const std::string& GetServicesLeaderboardID(int index);
+    // Applies remote parameters to a fresh copy of every asset, so that a text that
+    // does not fit throws (naming the field) before any live asset is touched.
+    static void CheckRemoteParameters(std::string_view json);
 
 private:
     using Factory = std::function<std::unique_ptr<Application>()>;

@@ -24,6 +24,8 @@ public:
     // Share of hazards it lets pass without pressing, so a run also shows falls,
     // deaths and respawns.
     static inline float missShare = 0.0f;
+    // A human's release lands anywhere within this many seconds of the one aimed at.
+    static inline float releaseJitter = 0.0f;
 
     // A harmful obstacle ahead in the racer's lane, measured from its feet along its
     // heading (distances) and up (heights).
