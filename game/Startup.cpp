@@ -121,7 +121,6 @@ void RegisterTypes() {
     managers::RacerSetup::RegisterTypes();
     managers::StandingsSetup::RegisterTypes();
     managers::StoreSetup::RegisterTypes();
-
     managers::ProgressionSetup::RegisterTypes();
 }
 
@@ -172,7 +171,6 @@ void InitialiseGameManagers(engine::World&) {
     managers::StoreSetup::Initialise();
     managers::AdManager::Initialise();
     managers::AnalyticsManager::Initialise();
-
     managers::ProgressionSetup::Initialise();
 }
 

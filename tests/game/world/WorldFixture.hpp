@@ -29,7 +29,6 @@
 #include "framework/managers/NodeTypes.hpp"
 #include "game/generation/WorldTypes.hpp"
 #include "game/generation/obstacles/HazardTypes.hpp"
-
 #include "game/generation/pickups/Key.hpp"
 #include "game/managers/ColorSchemeManager.hpp"
 #include "game/managers/CounterManager.hpp"

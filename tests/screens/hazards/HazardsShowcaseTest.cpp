@@ -43,6 +43,7 @@
 #include "game/generation/WorldTypes.hpp"
 #include "game/generation/obstacles/HazardTypes.hpp"
 #include "framework/managers/SettingsManager.hpp"
+#include "game/settings/Store.hpp"
 #include "game/managers/RacerSetup.hpp"
 #include "game/settings/Application.hpp"
 #include "tests/screens/ImageStats.hpp"
@@ -84,6 +85,8 @@ void RegisterOnce() {
                                        ("leapline-showcase-" + std::to_string(::getpid())));
     vantor::framework::SettingsManager::RegisterType<vantor::application::settings::Application>(
         vantor::application::settings::Application::className);
+    vantor::framework::SettingsManager::RegisterType<vantor::application::settings::Store>(
+        vantor::application::settings::Store::className);
     vantor::framework::SettingsManager::Initialise();
 }
 
