@@ -70,7 +70,8 @@ TEST(MalformedInput, InputScriptsAreRefusedAtTheirLine) {
         {"10 move 5 -inf\n", ":1: X and Y must be finite numbers, got '5' and '-inf'"},
         {"10 down 5 5\nsoon up 5 5\n", ":2: 'soon' is not a frame number"},
     };
-    const std::string tail = " (expected 'FRAME down|up|move X Y' or 'FRAME key NAME')\n";
+    const std::string tail =
+        " (expected 'FRAME down|up|move X Y', 'FRAME key NAME', 'FRAME focus lost|gained' or 'FRAME window minimised|restored')\n";
     for (auto& [text, expected] : cases) {
         std::string path = TempPath("bad.script.input");
         Write(path, text);
