@@ -14,15 +14,30 @@ using engine::DataNode;
 
 namespace {
 
-// YAML is Unicode: text that is not UTF-8 cannot be written back as it came.
+// YAML is Unicode: text that is not well-formed UTF-8 (overlong forms and surrogates
+// included) cannot be written back as it came, nor can NUL.
 bool ValidUtf8(std::string_view s) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
     for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c == 0) return false;  // nor NUL, which YAML forbids
-        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
+        unsigned char c = byte(i);
+        size_t n;
+        unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte
+        if (c == 0) return false;
+        if (c < 0x80) n = 1;
+        else if (c >= 0xC2 && c <= 0xDF) n = 2;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            n = 3;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 4;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else return false;
+        if (i + n > s.size()) return false;
+        if (n > 1 && (byte(i + 1) < lo || byte(i + 1) > hi)) return false;
+        for (size_t k = 2; k < n; ++k)
+            if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return false;
         i += n;
     }
     return true;
