@@ -37,6 +37,7 @@
 #include "framework/managers/SettingsManager.hpp"
 #include "framework/managers/TweensManager.hpp"
 #include "framework/services/Switches.hpp"
+#include "game/entities/effects/DeathEffects.hpp"
 #include "game/generation/WorldTypes.hpp"
 #include "game/generation/obstacles/HazardTypes.hpp"
 #include "game/generation/pickups/Ring.hpp"
@@ -147,6 +148,7 @@ void InitialiseGameManagers(engine::World&) {
     managers::TimeManager::Initialise();
     managers::RacerSetup::Initialise();
     managers::StandingsSetup::Initialise();
+    entities::DeathEffects::Initialise();
 }
 
 }  // namespace

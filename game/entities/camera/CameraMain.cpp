@@ -10,6 +10,7 @@
 #include "game/Events.hpp"
 #include "game/entities/characters/Player.hpp"
 #include "game/entities/characters/RaceContext.hpp"
+#include "game/entities/effects/WindParticle.hpp"
 #include "game/managers/PlayerManager.hpp"
 #include "game/managers/StatesManager.hpp"
 #include "game/settings/Application.hpp"
@@ -64,6 +65,7 @@ void CameraMain::Subscribe() {
     Events::CharacterHit += framework::Method<&CameraMain::OnCharacterHit>(this);
     Events::CharacterDied += framework::Method<&CameraMain::OnCharacterDied>(this);
     Events::PlayerPerfectSeriesChanged += framework::Method<&CameraMain::OnPlayerPerfectSeriesChanged>(this);
+    SubscribeChildrenOfType<WindParticle>();
 }
 
 void CameraMain::Unsubscribe() {
@@ -80,6 +82,7 @@ void CameraMain::Unsubscribe() {
     Events::CharacterHit -= framework::Method<&CameraMain::OnCharacterHit>(this);
     Events::CharacterDied -= framework::Method<&CameraMain::OnCharacterDied>(this);
     Events::PlayerPerfectSeriesChanged -= framework::Method<&CameraMain::OnPlayerPerfectSeriesChanged>(this);
+    UnsubscribeChildrenOfType<WindParticle>();
 }
 
 bool CameraMain::IsPlayer(const Character* racer) { return dynamic_cast<const Player*>(racer) != nullptr; }
