@@ -27,6 +27,10 @@ void Ring::OnCreate() {
     if (!collider_) collider_ = gameObject().GetComponent<engine::Collider>();
     if (collider_) collider_->SetEnabled(true);
     collected_ = false;
+    // Drawn with the opaque geometry, so the blinking plane and the ghost, drawn after
+    // it, blend over the ring rather than under it.
+    if (!mesh_) mesh_ = gameObject().GetComponentInChildren<engine::MeshRenderer>(true);
+    if (mesh_ && mesh_->sharedMaterial()) mesh_->material().SetRenderQueue(ringRenderQueue);
     if (child) child->OnReset();
     if (plane) plane->StartBlinking(0.35f);
     Sequence({Value(0.35f, 0.0f, 0.4f, [this](float a) { SetMpBlockColor(engine::Color(1, 1, 1, a), ColorTypes::Final); }),
