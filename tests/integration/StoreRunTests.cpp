@@ -12,15 +12,11 @@
 #include "RunGame.hpp"
 
 using testing_support::GameRun;
+using testing_support::Find;
 using testing_support::RunGame;
 
 namespace {
 
-int Find(const GameRun& r, const std::string& event, size_t from = 0) {
-    for (size_t i = from; i < r.trace.size(); ++i)
-        if (r.trace[i]["event"] == event) return static_cast<int>(i);
-    return -1;
-}
 int Count(const GameRun& r, const std::string& event) {
     int n = 0;
     for (const auto& j : r.trace) n += j["event"] == event ? 1 : 0;
