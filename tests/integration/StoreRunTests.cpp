@@ -13,6 +13,7 @@
 
 using testing_support::Find;
 using testing_support::GameRun;
+using testing_support::Find;
 using testing_support::RunGame;
 using testing_support::Script;
 
