@@ -13,7 +13,6 @@
 
 using testing_support::Find;
 using testing_support::GameRun;
-using testing_support::Find;
 using testing_support::RunGame;
 using testing_support::Script;
 
