@@ -162,7 +162,9 @@ void Game::ShowPerfectAnimated() {
     b->StopTweens(false, false);
     b->SetColor(engine::Color::White());
     b->SetFade(0.0f);
-    b->SetScale(8.0f);
+    // The banner slams in from a little larger than itself: from far larger it smears
+    // giant see-through letters across the course.
+    b->SetScale(perfectTextScaleStart);
     b->SetPosition(0.0f, perfectTextPositionYStart);
     auto& rnd = engine::Random::Global();
     float r = rnd.Range(5.0f, 15.0f);
@@ -170,7 +172,7 @@ void Game::ShowPerfectAnimated() {
     b->SetRotation(r);
     b->Sequence({b->Scale(0.2f, 0.5f).SetEase(Ease::InCubic), b->Finish([this] { ShowPerfectGlow(); }),
                  b->Scale(0.2f, 1.0f).SetEase(Ease::OutCubic), b->Finish([this] { AnimatePerfectColor(); })});
-    b->Sequence({b->Fade(0.2f, 1.0f).SetEase(Ease::InCubic)});
+    b->Sequence({b->Fade(0.2f, 1.0f).SetEase(Ease::OutCubic)});
     b->Sequence({b->Move(0.2f, Vector3(0.0f, -395.0f, 0.0f)).SetEase(Ease::InCubic),
                  b->Move(0.2f, Vector3(0.0f, perfectTextPositionYFinish, 0.0f)).SetEase(Ease::OutCubic)});
     b->Sequence({b->Rotate(0.2f, Vector3(0.0f, 0.0f, -0.2f * r)).SetEase(Ease::InCubic),

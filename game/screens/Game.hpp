@@ -25,6 +25,7 @@ public:
     static constexpr float perfectTextPositionYStart = -650.0f;
     static constexpr float perfectTextPositionYFinish = -405.0f;
     static constexpr float changeColorDelay = 0.17f;
+    static constexpr float perfectTextScaleStart = 2.0f;
     static constexpr const char* autoPerfectDeactivationTweenName = "autoPerfectDeactivation";
     static constexpr const char* perfectHideTweenName = "perfectHide";
     // The coins label sits this far (viewport height) above the racer's feet.
