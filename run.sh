@@ -2,7 +2,10 @@
 # Sets up what the game needs, builds it and then plays or tests it.
 #   ./run.sh play [game flags...]   install missing packages, build Release, start the game
 #   ./run.sh test                   install missing packages, build Release, run every test
-#                                   and a short benchmark smoke run
+#                                   and a short benchmark smoke run, then the unit and
+#                                   headless integration tests again under AddressSanitizer
+#                                   and UBSan, then each fuzz target for a few seconds
+#   ./run.sh test --fuzz-seconds N  the same with N seconds per fuzz target (default 5)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -18,7 +21,14 @@ packages=(
   fonts-dosis librsvg2-bin libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
 )
 if [ "$mode" = test ]; then
-  packages+=(xvfb xdotool xauth)
+  packages+=(xvfb xdotool xauth clang libclang-rt-dev)
+  fuzz_seconds=5
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --fuzz-seconds) fuzz_seconds=${2:?--fuzz-seconds needs a number}; shift 2 ;;
+      *) echo "run.sh test: unknown option '$1' (only --fuzz-seconds N)" >&2; exit 2 ;;
+    esac
+  done
 fi
 
 missing=()
@@ -56,6 +66,21 @@ case "$mode" in
     done
     ./build/release/app/leapline --headless --bench --frames 600 --seed 1
     ./build/release/app/leapline --headless --bench --frames 2400 --seed 1 --autoplay --level 1
+
+    # Unit and headless integration tests under the sanitizers, which stop at the first
+    # report. Screen tests stay in the Release run: the software rasteriser under ASan is
+    # too slow for them.
+    echo "== sanitizer run (AddressSanitizer + UBSan) =="
+    cmake --preset asan >/dev/null
+    cmake --build --preset asan -j "$jobs"
+    if ! ctest --preset asan -j "$jobs" --timeout 900 -LE screen; then
+      echo "run.sh: the sanitizer run failed. Each report above starts with 'ERROR: AddressSanitizer'," \
+           "'ERROR: LeakSanitizer' or 'runtime error:' and its first frames in our code name the file and line." >&2
+      exit 1
+    fi
+
+    echo "== fuzz smoke run (${fuzz_seconds} s a target) =="
+    tests/fuzz/run.sh "$fuzz_seconds"
     ;;
   *)
     echo "usage: ./run.sh play [game flags...] | ./run.sh test" >&2

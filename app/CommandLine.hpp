@@ -28,6 +28,8 @@ struct CommandLine {
     float autoplayMiss = 0.0f;
     // Start at this level, as if the stored level counter said so (0: as stored).
     int level = 0;
+    // "on" or "off": switches paid-for ads and keeps the choice (empty: as stored).
+    std::string ads;
     std::string trace;
     std::string screenshot;
     int64_t screenshotAt = -1;

@@ -2,6 +2,8 @@
 // the game and drives the frame loop.
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <exception>
 #include <optional>
 
@@ -16,6 +18,7 @@
 #include "engine/platform/Runner.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "framework/events/EventTrace.hpp"
+#include "framework/services/Ad.hpp"
 #include "game/Startup.hpp"
 #include "game/entities/camera/FramingMeter.hpp"
 #include "game/entities/characters/AutoPlayer.hpp"
@@ -65,6 +68,9 @@ int main(int argc, char** argv) {
         vantor::application::entities::AutoPlayer::releaseJitter = float(cl.autoplayJitterMs) / 1000.0f;
         vantor::application::entities::AutoPlayer::missShare = cl.autoplayMiss;
         if (cl.level > 0) vantor::application::managers::CounterManager::OverrideStoredLevel(cl.level);
+        // Kept like the player's own choice; read when the game loads.
+        if (!cl.ads.empty()) vantor::framework::services::Ad::StoreState(cl.ads == "on" ? vantor::framework::services::Ad::State::Enabled
+                                                                                        : vantor::framework::services::Ad::State::Disabled);
         vantor::application::Startup::Run(world);
 
         Runner runner(world, session.platform());
@@ -109,7 +115,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "leapline: --input: %s\n", e.what());
         return 2;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "leapline: %s\n", e.what());
+        // Configuration errors carry bold markup around the name for in-game display; the
+        // terminal gets plain text.
+        std::string m = e.what();
+        for (const char* tag : {"<b>", "</b>"})
+            for (size_t at; (at = m.find(tag)) != std::string::npos;) m.erase(at, std::strlen(tag));
+        std::fprintf(stderr, "leapline: %s\n", m.c_str());
         return 1;
     }
 }

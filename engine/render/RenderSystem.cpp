@@ -797,7 +797,9 @@ struct RenderSystem::Impl {
         glDepthMask(GL_TRUE);
         if (cam.clearFlags == CameraClearFlags::SolidColor) {
             const Color& c = cam.backgroundColor;
-            glClearColor(c.r, c.g, c.b, 1.0f);
+            // A texture keeps the background's alpha, so a picture of a model (an item
+            // icon) can lie over the UI; the screen is always opaque.
+            glClearColor(c.r, c.g, c.b, cam.targetTexture() ? c.a : 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else if (cam.clearFlags == CameraClearFlags::Depth) {
             glClear(GL_DEPTH_BUFFER_BIT);

@@ -53,6 +53,8 @@ void Image::VisitFields(FieldVisitor& v) {
     v.Field("fillAmount", fillAmount);
     v.Field("preserveAspect", preserveAspect);
     v.Field("pixelsPerUnitMultiplier", pixelsPerUnitMultiplier);
+    v.Field("flipX", flipX);
+    v.Field("flipY", flipY);
 }
 
 void Image::SetSprite(std::string_view name) {
@@ -79,6 +81,20 @@ void Image::Populate(UiMesh& mesh, const UiDrawContext&) {
 }
 
 void Image::Build(UiMesh& mesh, const Rect& rectIn) const {
+    size_t first = mesh.vertices.size();
+    BuildUnflipped(mesh, rectIn);
+    if (!flipX && !flipY) return;
+    // Mirror the texture coordinates inside the sprite's own rectangle of the atlas.
+    const Sprite* s = activeSprite();
+    Vector2 a = SpriteUv(s, {0, 0}), b = SpriteUv(s, {1, 1});
+    for (size_t i = first; i < mesh.vertices.size(); ++i) {
+        Vector2& uv = mesh.vertices[i].uv;
+        if (flipX) uv.x = a.x + b.x - uv.x;
+        if (flipY) uv.y = a.y + b.y - uv.y;
+    }
+}
+
+void Image::BuildUnflipped(UiMesh& mesh, const Rect& rectIn) const {
     const Sprite* s = activeSprite();
     float fill = math::Clamp01(fillAmount);
     Rect r = rectIn;

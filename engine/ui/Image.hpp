@@ -32,6 +32,8 @@ public:
     bool preserveAspect = false;
     // Above 1 makes 9-slice borders thinner.
     float pixelsPerUnitMultiplier = 1.0f;
+    // Mirror the sprite across its vertical (flipX) or horizontal (flipY) centre line.
+    bool flipX = false, flipY = false;
 
     const Sprite* activeSprite() const { return overrideSprite ? overrideSprite.get() : sprite.get(); }
     // Sets the sprite by name from the default atlas (throws for unknown names).
@@ -44,6 +46,9 @@ public:
 
     // Geometry for a rectangle and sprite, so it can be checked without a scene.
     void Build(UiMesh& mesh, const struct Rect& rect) const;
+
+private:
+    void BuildUnflipped(UiMesh& mesh, const struct Rect& rect) const;
 };
 
 }  // namespace engine

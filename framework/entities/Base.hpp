@@ -8,7 +8,11 @@
 #include "engine/math/Math.hpp"
 
 namespace engine {
+class Camera;
+class CanvasGroup;
+class Graphic;
 class RectTransform;
+class Renderer;
 }
 
 namespace vantor::framework {
@@ -24,9 +28,21 @@ public:
     virtual Color GetColor() const;
     virtual void SetColor(float r, float g, float b, float a);
     virtual void SetColor(const Color& c);
-    // Fade: the alpha of one component (canvas group first).
+    // Per component: a camera's background, a UI graphic (image or text), a mesh
+    // material's "_BaseColor" (its alpha kept).
+    void SetColor(engine::Camera& camera, const Color& c);
+    void SetColor(engine::Graphic& graphic, const Color& c);
+    void SetColor(engine::Renderer& renderer, const Color& c);
+    // Fade: the alpha of one component, the first of canvas group, UI image, mesh
+    // material, UI text; read from the same component it is written to.
     virtual float GetFade() const;
     virtual void SetFade(float fade);
+    float GetFade(const engine::CanvasGroup& group) const;
+    float GetFade(const engine::Graphic& graphic) const;
+    float GetFade(const engine::Renderer& renderer) const;
+    void SetFade(engine::CanvasGroup& group, float fade);
+    void SetFade(engine::Graphic& graphic, float fade);
+    void SetFade(engine::Renderer& renderer, float fade);
     // Editor-only in the original tooling; nothing to do in the game.
     virtual void ShowInHierarchy() {}
     virtual void HideInHierarchy() {}
@@ -86,15 +102,22 @@ public:
     void LerpScaleY(float target, float factor) { SetScaleY(engine::math::LerpUnclamped(GetScaleY(), target, factor)); }
     void LerpScaleZ(float target, float factor) { SetScaleZ(engine::math::LerpUnclamped(GetScaleZ(), target, factor)); }
 
-    // Sprite renderer flips: this engine draws sprites through the UI only, so these
-    // keep their value for code that reads it back.
-    bool GetFlipX() const { return flipX_; }
-    bool GetFlipY() const { return flipY_; }
-    void SetFlipX(bool f) { flipX_ = f; }
-    void SetFlipY(bool f) { flipY_ = f; }
+    // Flips of the object's sprite: the UI image's mirroring when it has one (the
+    // value is kept for objects without, so code can read it back).
+    bool GetFlipX() const;
+    bool GetFlipY() const;
+    void SetFlipX(bool f);
+    void SetFlipY(bool f);
 
 protected:
     engine::RectTransform* rect() const;
+    // The component fades read and write; at most one is set.
+    struct FadeTarget {
+        engine::CanvasGroup* group = nullptr;
+        engine::Graphic* graphic = nullptr;
+        engine::Renderer* renderer = nullptr;
+    };
+    FadeTarget fadeTarget() const;
 
 private:
     bool flipX_ = false, flipY_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/RenderTexture.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Renderer.hpp"
 #include "framework/entities/AudioNode.hpp"
@@ -83,9 +84,14 @@ float Node::GetField() const {
     return c ? c->fieldOfView : 0.0f;
 }
 
-void Node::SetMaterial(std::string_view name) {
-    auto material = MaterialsManager::GetMaterialByName(name);
+void Node::SetMaterial(std::string_view name) { SetMaterial(MaterialsManager::GetMaterialByName(name)); }
+
+void Node::SetMaterial(std::shared_ptr<engine::Material> material) {
     if (auto* r = GetComponent<engine::Renderer>()) r->SetSharedMaterial(std::move(material));
+}
+
+void Node::SetRenderTexture(std::shared_ptr<engine::RenderTexture> texture) {
+    if (auto* c = gameObject().GetComponentInChildren<engine::Camera>(true)) c->SetTargetTexture(std::move(texture));
 }
 
 Node* Node::GetParent() const {

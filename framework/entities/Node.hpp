@@ -3,6 +3,7 @@
 // subscription driven from outside, pooling, parenting, materials, meshes, physics
 // bodies and size. A node is created (active, in use) or destroyed (inactive,
 // available); Create and Destroy toggle between the two any number of times.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,11 @@
 #include "framework/entities/Tweener.hpp"
 
 namespace engine {
+class Material;
+class RenderTexture;
 class Rigidbody;
+struct Sprite;
+class Texture;
 }
 
 namespace vantor::framework {
@@ -63,9 +68,20 @@ public:
 
     void SetField(float fieldOfView);
     float GetField() const;
+    // The target texture of the camera in the object (none: draws to the screen).
+    void SetRenderTexture(std::shared_ptr<engine::RenderTexture> texture);
 
     void SetMaterial(std::string_view name);
+    void SetMaterial(std::shared_ptr<engine::Material> material);
     void SetMesh(std::string_view name);
+    // The UI image's override sprite. The plain "white-square" is a placeholder for UI
+    // backgrounds and is never put on a world sprite; the path form names a sprite of
+    // the sprite registry (a folder prefix and extension are dropped).
+    void SetSprite(std::shared_ptr<engine::Sprite> sprite);
+    void SetSprite(std::string_view path);
+    static constexpr std::string_view whiteSquareSpriteName = "white-square";
+    // The renderer material's "_BaseMap"; the path form loads a PNG from the resources.
+    void SetTexture(std::shared_ptr<engine::Texture> texture);
     void SetTexture(std::string_view path);
 
     Node* GetParent() const;
@@ -84,8 +100,32 @@ public:
     Vector3 GetVelocity() const;
     void SetVelocity(const Vector3& v);
     void SetVelocity(float x, float y, float z) { SetVelocity(Vector3(x, y, z)); }
+    // Two components: x and y, z kept.
+    void SetVelocity(float x, float y) { SetVelocity(x, y, GetVelocityZ()); }
+    float GetVelocityX() const { return GetVelocity().x; }
+    float GetVelocityY() const { return GetVelocity().y; }
+    float GetVelocityZ() const { return GetVelocity().z; }
+    void SetVelocityX(float x) { auto v = GetVelocity(); v.x = x; SetVelocity(v); }
+    void SetVelocityY(float y) { auto v = GetVelocity(); v.y = y; SetVelocity(v); }
+    void SetVelocityZ(float z) { auto v = GetVelocity(); v.z = z; SetVelocity(v); }
     Vector3 GetAngularVelocity() const;
     void SetAngularVelocity(const Vector3& v);
+    void SetAngularVelocity(float z) { SetAngularVelocity(Vector3(0, 0, z)); }
+    void SetAngularVelocity(float x, float y, float z) { SetAngularVelocity(Vector3(x, y, z)); }
+    void SetAngularVelocity(float x, float y) { SetAngularVelocity(Vector3(x, y, GetAngularVelocityZ())); }
+    float GetAngularVelocityX() const { return GetAngularVelocity().x; }
+    float GetAngularVelocityY() const { return GetAngularVelocity().y; }
+    float GetAngularVelocityZ() const { return GetAngularVelocity().z; }
+    void SetAngularVelocityX(float x) { auto v = GetAngularVelocity(); v.x = x; SetAngularVelocity(v); }
+    void SetAngularVelocityY(float y) { auto v = GetAngularVelocity(); v.y = y; SetAngularVelocity(v); }
+    void SetAngularVelocityZ(float z) { auto v = GetAngularVelocity(); v.z = z; SetAngularVelocity(v); }
+    // Dynamic bodies simulate; kinematic ones go where code puts them and push others;
+    // static ones are kinematic bodies held still.
+    enum class BodyType { Dynamic, Kinematic, Static };
+    BodyType GetBodyType() const;
+    void SetBodyType(BodyType type);
+    float GetGravityScale() const;
+    void SetGravityScale(float scale);
     void SetForce(float x, float y, float z);
     void SetExplosionForce(const Vector3& position, float radius, float power);
     void SetTorque(float x, float y, float z);
@@ -135,6 +175,7 @@ private:
     bool isCreated_ = false;
     bool isPaused_ = false;
     bool isTransformsSaved_ = false;
+    bool isStatic_ = false;
     Vector3 savedPosition_{0.0f};
     Vector3 savedRotation_{0.0f};
     Pool* pool_ = nullptr;

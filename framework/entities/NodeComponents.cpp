@@ -1,5 +1,8 @@
 // Node operations that act on the object's engine components: rigid body, renderers,
 // mesh, trail, size.
+#include <filesystem>
+
+#include "engine/io/Resources.hpp"
 #include "engine/physics/MeshCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Material.hpp"
@@ -62,6 +65,25 @@ bool Node::GetSimulate() const {
 void Node::SetSimulate(bool on) {
     if (auto* b = body()) b->SetKinematic(!on);
 }
+Node::BodyType Node::GetBodyType() const {
+    auto* b = body();
+    if (!b || !b->isKinematic()) return BodyType::Dynamic;
+    return isStatic_ ? BodyType::Static : BodyType::Kinematic;
+}
+void Node::SetBodyType(BodyType type) {
+    auto* b = body();
+    if (!b) return;
+    isStatic_ = type == BodyType::Static;
+    b->SetKinematic(type != BodyType::Dynamic);
+    if (isStatic_) b->ResetVelocity();
+}
+float Node::GetGravityScale() const {
+    auto* b = body();
+    return b ? b->gravityScale() : 0.0f;
+}
+void Node::SetGravityScale(float scale) {
+    if (auto* b = body()) b->SetGravityScale(scale);
+}
 void Node::ResetVelocity() {
     if (auto* b = body()) b->ResetVelocity();
 }
@@ -78,10 +100,26 @@ void Node::SetMesh(std::string_view name) {
     }
 }
 
+void Node::SetTexture(std::shared_ptr<engine::Texture> texture) {
+    auto* r = GetComponent<engine::Renderer>();
+    if (!r || !r->sharedMaterial()) return;
+    r->material().SetTexture("_BaseMap", std::move(texture));
+}
 void Node::SetTexture(std::string_view path) {
     auto* r = GetComponent<engine::Renderer>();
     if (!r || !r->sharedMaterial()) return;
-    r->material().SetTexture("_BaseMap", engine::Texture::LoadPng(std::string(path)));
+    std::string file(path);
+    if (auto entry = engine::Resources::Find(std::filesystem::path(file).parent_path().string(),
+                                             std::filesystem::path(file).stem().string(), ".png"))
+        file = entry->path.string();
+    SetTexture(engine::Texture::LoadPng(file));
+}
+
+void Node::SetSprite(std::shared_ptr<engine::Sprite> sprite) {
+    if (auto* img = GetComponent<engine::Image>()) img->overrideSprite = std::move(sprite);
+}
+void Node::SetSprite(std::string_view path) {
+    SetSprite(SpritesManager::GetSpritesByName(std::filesystem::path(std::string(path)).stem().string()));
 }
 
 void Node::EnableShadow() {

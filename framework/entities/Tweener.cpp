@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "engine/core/Layers.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/render/Camera.hpp"
@@ -147,6 +157,9 @@ Tween Tweener::RotateBy(float time, const Vector3& euler) {
 }
 Tween Tweener::Scale(float time, const Vector3& to) { return Add(engine::Tweens::Scale(transform(), to, time)); }
 Tween Tweener::ScaleBy(float time, const Vector3& by) { return Add(engine::Tweens::ScaleBy(transform(), by, time)); }
+Tween Tweener::BlendableScaleBy(float time, const Vector3& by) {
+    return Add(engine::Tweens::BlendableScaleBy(transform(), by, time));
+}
 Tween Tweener::Shake(float time, float strength, int vibrato, float randomness, bool fade) {
     return Shake(time, Vector3(strength, strength, 0), vibrato, randomness, fade);
 }
@@ -155,13 +168,60 @@ Tween Tweener::Shake(float time, const Vector3& strength, int vibrato, float ran
 }
 
 Tween Tweener::Fade(float time, float fade) {
+    // Read and written on the one component SetFade writes, so the tween starts from
+    // the alpha it changes.
     return Add(To([this] { return GetFade(); }, [this](float v) { SetFade(v); }, fade, time));
 }
 Tween Tweener::Fade(float time, float start, float finish) {
     return Add(engine::Tweens::Value(start, finish, time, [this](float v) { SetFade(v); }));
 }
+Tween Tweener::Fade(engine::CanvasGroup& g, float time, float fade) {
+    return Add(To([&g] { return g.alpha; }, [&g](float v) { g.alpha = v; }, fade, time));
+}
+Tween Tweener::Fade(engine::Graphic& g, float time, float fade) {
+    return Add(To([&g] { return g.color.a; }, [&g](float v) { g.color.a = v; }, fade, time));
+}
+Tween Tweener::Fade(engine::Renderer& r, float time, float fade) {
+    if (!r.sharedMaterial()) return Add(engine::Tweens::Interval(time));
+    return Add(To([this, &r] { return GetFade(r); }, [this, &r](float v) { SetFade(r, v); }, fade, time));
+}
+Tween Tweener::Fade(engine::LineRenderer& line, float time, float start, float finish) {
+    return Add(engine::Tweens::Value(start, finish, time, [&line](float v) {
+        line.startColor.a = v;
+        line.endColor.a = v;
+    }));
+}
+
 Tween Tweener::Color(float time, const engine::Color& c) {
-    return Add(To([this] { return GetColor(); }, [this](const engine::Color& v) { SetColor(v); }, c, time));
+    if (auto* cam = GetComponent<engine::Camera>()) return Color(*cam, time, c);
+    if (auto* r = GetComponent<engine::MeshRenderer>(); r && r->sharedMaterial()) return Color(*r, time, c);
+    if (auto* g = GetComponent<engine::Graphic>()) return Color(*g, time, c);
+    if (auto* line = GetComponent<engine::LineRenderer>()) return Color(*line, time, c);
+    if (auto* r = GetComponent<engine::Renderer>(); r && r->sharedMaterial()) return Color(*r, time, c);
+    return Add(engine::Tweens::Interval(time));
+}
+Tween Tweener::Color(engine::Camera& cam, float time, const engine::Color& c) {
+    return Add(To([&cam] { return cam.backgroundColor; }, [&cam](const engine::Color& v) { cam.backgroundColor = v; }, c,
+                  time));
+}
+Tween Tweener::Color(engine::Material& m, float time, const engine::Color& c) {
+    return Add(To([&m] { return m.color(); }, [&m](const engine::Color& v) { m.SetColor(v); }, c, time));
+}
+Tween Tweener::Color(engine::Renderer& r, float time, const engine::Color& c) {
+    if (!r.sharedMaterial()) return Add(engine::Tweens::Interval(time));
+    // The object's own copy of the material, so the shared one is left alone.
+    return Color(r.material(), time, c);
+}
+Tween Tweener::Color(engine::Graphic& g, float time, const engine::Color& c) {
+    return Add(To([&g] { return g.color; }, [&g](const engine::Color& v) { g.color = v; }, c, time));
+}
+Tween Tweener::Color(engine::LineRenderer& line, float time, const engine::Color& c) {
+    return Add(To([&line] { return line.startColor; },
+                  [&line](const engine::Color& v) {
+                      line.startColor = v;
+                      line.endColor = v;
+                  },
+                  c, time));
 }
 Tween Tweener::SharedColor(float time, const engine::Color& c) {
     auto* r = GetComponent<engine::Renderer>();
@@ -205,6 +265,69 @@ Tween Tweener::OffsetMinY(float time, float v) { return Add(Edge(rect(), time, v
 
 Tween Tweener::Value(float time, float start, float finish, std::function<void(float)> setter) {
     return Add(engine::Tweens::Value(start, finish, time, std::move(setter)));
+}
+
+Tween Tweener::Pitch(float time, float pitch) {
+    auto* s = GetComponent<engine::AudioSource>();
+    return s ? Pitch(*s, time, pitch) : Add(engine::Tweens::Interval(time));
+}
+Tween Tweener::Pitch(engine::AudioSource& s, float time, float pitch) {
+    return Add(To([&s] { return s.pitch; }, [&s](float v) { s.pitch = v; }, pitch, time));
+}
+Tween Tweener::Volume(float time, float volume) {
+    auto* s = GetComponent<engine::AudioSource>();
+    return s ? Volume(*s, time, volume) : Add(engine::Tweens::Interval(time));
+}
+Tween Tweener::Volume(engine::AudioSource& s, float time, float volume) {
+    return Add(To([&s] { return s.volume; }, [&s](float v) { s.volume = v; }, volume, time));
+}
+
+namespace {
+engine::Rigidbody& RequireBody(const engine::GameObject& go) {
+    auto* b = go.GetComponent<engine::Rigidbody>();
+    if (!b) throw std::runtime_error("Rigidbody tween on " + go.name() + ", which has no rigid body");
+    return *b;
+}
+}  // namespace
+
+Tween Tweener::RBMoveAxes(const Vector3& to, const glm::bvec3& axes, float duration, bool snapping) {
+    engine::Rigidbody& b = RequireBody(gameObject());
+    auto get = [&b] { return b.position(); };
+    auto set = [&b, axes, snapping](const Vector3& v) {
+        Vector3 p = b.position();
+        for (int i = 0; i < 3; ++i)
+            if (axes[i]) p[i] = snapping ? std::round(v[i]) : v[i];
+        b.MovePosition(p);
+    };
+    return Add(To(get, set, to, duration));
+}
+Tween Tweener::RBMove(const Vector3& to, float duration, bool snapping) {
+    return RBMoveAxes(to, glm::bvec3(true), duration, snapping);
+}
+Tween Tweener::RBMoveX(float to, float duration, bool snapping) {
+    return RBMoveAxes(Vector3(to, 0, 0), glm::bvec3(true, false, false), duration, snapping);
+}
+Tween Tweener::RBMoveY(float to, float duration, bool snapping) {
+    return RBMoveAxes(Vector3(0, to, 0), glm::bvec3(false, true, false), duration, snapping);
+}
+Tween Tweener::RBMoveZ(float to, float duration, bool snapping) {
+    return RBMoveAxes(Vector3(0, 0, to), glm::bvec3(false, false, true), duration, snapping);
+}
+Tween Tweener::RBRotate(const Vector3& euler, float duration) {
+    engine::Rigidbody& b = RequireBody(gameObject());
+    // Eased in Euler angles from where the body stands now.
+    auto from = std::make_shared<Vector3>(0.0f);
+    auto started = std::make_shared<bool>(false);
+    Tween t = engine::Tweens::Value(0.0f, 1.0f, duration, [&b, euler, from, started](float k) {
+        if (!*started) {
+            *from = engine::math::EulerAngles(b.rotation());
+            *started = true;
+        }
+        Vector3 e;
+        for (int i = 0; i < 3; ++i) e[i] = (*from)[i] + engine::math::DeltaAngle((*from)[i], euler[i]) * k;
+        b.MoveRotation(engine::math::Euler(e));
+    });
+    return Add(t);
 }
 
 }  // namespace vantor::framework

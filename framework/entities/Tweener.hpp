@@ -14,6 +14,12 @@
 #include "engine/tween/Tween.hpp"
 #include "framework/entities/Base.hpp"
 
+namespace engine {
+class AudioSource;
+class LineRenderer;
+class Material;
+}
+
 namespace vantor::framework {
 
 using engine::Tween;
@@ -72,11 +78,24 @@ public:
     Tween Scale(float time, float uniform) { return Scale(time, Vector3(uniform)); }
     Tween ScaleBy(float time, const Vector3& by);
     Tween ScaleBy(float time, float uniform) { return ScaleBy(time, Vector3(uniform)); }
+    // Adds its change to the scale each step, so several run at once without
+    // overwriting each other.
+    Tween BlendableScaleBy(float time, const Vector3& by);
     Tween Shake(float time, float strength, int vibrato = 10, float randomness = 90, bool fade = true);
     Tween Shake(float time, const Vector3& strength, int vibrato = 10, float randomness = 90, bool fade = true);
     Tween Fade(float time, float fade);
     Tween Fade(float time, float start, float finish);
+    Tween Fade(engine::CanvasGroup& group, float time, float fade);
+    Tween Fade(engine::Graphic& graphic, float time, float fade);
+    Tween Fade(engine::Renderer& renderer, float time, float fade);
+    Tween Fade(engine::LineRenderer& line, float time, float start, float finish);
+    // The first of camera background, mesh material, UI graphic, line renderer.
     Tween Color(float time, const engine::Color& c);
+    Tween Color(engine::Camera& camera, float time, const engine::Color& c);
+    Tween Color(engine::Material& material, float time, const engine::Color& c);
+    Tween Color(engine::Renderer& renderer, float time, const engine::Color& c);
+    Tween Color(engine::Graphic& graphic, float time, const engine::Color& c);
+    Tween Color(engine::LineRenderer& line, float time, const engine::Color& c);
     Tween Color(float time, float r, float g, float b, float a) { return Color(time, engine::Color(r, g, b, a)); }
     // The shared material's colour: every object using the material changes.
     Tween SharedColor(float time, const engine::Color& c);
@@ -88,12 +107,25 @@ public:
     Tween OffsetMinX(float time, float value);
     Tween OffsetMinY(float time, float value);
     Tween Value(float time, float start, float finish, std::function<void(float)> setter);
+    // The audio source on the object (or the one given).
+    Tween Pitch(float time, float pitch);
+    Tween Pitch(engine::AudioSource& source, float time, float pitch);
+    Tween Volume(float time, float volume);
+    Tween Volume(engine::AudioSource& source, float time, float volume);
+    // The rigid body's pose through MovePosition / MoveRotation, so a kinematic body
+    // pushes what it meets on the way. Snapping rounds every step to whole units.
+    Tween RBMove(const Vector3& to, float duration, bool snapping = false);
+    Tween RBMoveX(float to, float duration, bool snapping = false);
+    Tween RBMoveY(float to, float duration, bool snapping = false);
+    Tween RBMoveZ(float to, float duration, bool snapping = false);
+    Tween RBRotate(const Vector3& euler, float duration);
 
 protected:
     // Appends to the open sequence and remembers the tween.
     Tween Add(Tween t);
 
 private:
+    Tween RBMoveAxes(const Vector3& to, const glm::bvec3& axes, float duration, bool snapping);
     void Forget();
     std::vector<Tween> sequences_;
     Tween tween_;

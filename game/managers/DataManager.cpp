@@ -1,10 +1,13 @@
 #include "game/managers/DataManager.hpp"
 
+#include <cstdint>
 #include <algorithm>
 #include <map>
 #include <stdexcept>
 
+#include "engine/core/Log.hpp"
 #include "engine/io/Resources.hpp"
+#include "framework/managers/NodeTypes.hpp"
 #include "game/Events.hpp"
 #include "game/managers/CounterManager.hpp"
 #include "game/managers/SettingsManager.hpp"
@@ -17,10 +20,20 @@ std::vector<std::unique_ptr<generation::BlockData>> g_blocks;
 std::vector<std::unique_ptr<generation::LevelData>> g_levels;
 std::map<std::string, generation::BlockData*, std::less<>> g_byName;
 
+// Every element a block generates must name a registered class: found here, before the
+// first frame, rather than when the block is laid out in the middle of a race.
+void CheckElementClasses(const generation::BlockData& b) {
+    for (const auto& d : b.dynamicGenerationElementData)
+        if (!framework::NodeTypes::Find(d.obstacleTypeString))
+            throw std::logic_error(b.file + ":" + std::to_string(d.line) + ": element class <b>" + d.obstacleTypeString +
+                                   "</b> is not registered.");
+}
+
 std::vector<generation::BlockData*> Take(const std::string& folder) {
     std::vector<generation::BlockData*> out;
     for (auto& b : generation::BlockData::LoadFolder(folder)) {
         b->ResolveMaterials();
+        CheckElementClasses(*b);
         out.push_back(b.get());
         // Names are unique across the folders: levels and locations name blocks alone.
         if (!g_byName.emplace(b->name, b.get()).second)
@@ -63,6 +76,9 @@ void DataManager::Load() {
     for (const auto& e : engine::Resources::List("GenerationData/Levels", ".yaml")) {
         auto doc = engine::Resources::LoadYaml("GenerationData/Levels", e.name);
         auto level = std::make_unique<LevelData>(LevelData::FromNode(doc.root(), e.name, doc.label()));
+        // Without blocks there is no course and so no finish: the race would never end.
+        if (level->blockNames.empty())
+            throw std::logic_error(level->file + ": the level lists no blocks; it needs at least one.");
         std::vector<BlockData*> blocks;
         for (size_t i = 0; i < level->blockNames.size(); ++i) {
             BlockData* b = FindBlock(level->blockNames[i]);
@@ -91,16 +107,25 @@ DataManager::BlockData* DataManager::FindBlock(const std::string& name) {
 
 int DataManager::LevelIndexFor(int level, int levelsCount) {
     if (levelsCount < 2) throw std::logic_error("At least two levels are needed (entry 0 is never played).");
-    int m = (level - 1) % (levelsCount - 1);
+    int64_t m = (int64_t{level} - 1) % (levelsCount - 1);
     if (m < 0) m += levelsCount - 1;
-    return m + 1;
+    return static_cast<int>(m) + 1;
 }
 
 void DataManager::ChooseLevel(int level) {
     auto& s = SettingsManager::application();
     if (isOverloadNeeded) {
-        OverloadLevelData(s.generationDataOverloads);
         isOverloadNeeded = false;
+        // The overrides come from outside the game: a list that does not fit the levels
+        // is reported and the authored order kept, never a failed start.
+        std::vector<LevelData*> authored = levelsData;
+        try {
+            OverloadLevelData(s.generationDataOverloads);
+            if (levelsData.size() < 2) throw std::logic_error("the overrides leave fewer than two levels");
+        } catch (const std::logic_error& e) {
+            levelsData = std::move(authored);
+            engine::Log::Error(std::string("Remote level overrides ignored: ") + e.what());
+        }
     }
     currentLevelData = levelsData[static_cast<size_t>(LevelIndexFor(level, static_cast<int>(levelsData.size())))];
     Assemble(*currentLevelData, specialData, finishBlockData, s.plankFrequency, s.blocksIndent,

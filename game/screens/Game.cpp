@@ -12,9 +12,12 @@
 #include "game/entities/camera/CameraMain.hpp"
 #include "game/entities/characters/AutoPlayer.hpp"
 #include "game/entities/characters/Character.hpp"
+#include "engine/core/Input.hpp"
 #include "game/entities/characters/CharacterStates.hpp"
 #include "game/entities/characters/Player.hpp"
+#include "game/entities/ui/KeysProgressBar.hpp"
 #include "game/entities/ui/TextPro.hpp"
+#include "game/managers/KeysManager.hpp"
 #include "game/managers/CharactersManager.hpp"
 #include "game/managers/FormatManager.hpp"
 #include "game/managers/LevelsManager.hpp"
@@ -38,7 +41,7 @@ void Game::VisitFields(engine::FieldVisitor& v) {
     engine::ReferenceComponent<framework::Node>(v, "collectedTextBackground", collectedTextBackground);
     engine::ReferenceComponent<framework::Text>(v, "collectedText", collectedText);
     engine::ReferenceComponent<entities::TextPro>(v, "placeText", placeText);
-    engine::ReferenceComponent<framework::Node>(v, "keysProgressBar", keysProgressBar);
+    engine::ReferenceComponent<entities::KeysProgressBar>(v, "keysProgressBar", keysProgressBar);
     v.Field("perfectTextColors", perfectTextColors);
     engine::ReferenceComponent<framework::Node>(v, "tutorialPanel", tutorialPanel);
 }
@@ -85,8 +88,10 @@ void Game::OnStartShowing() {
     }
     if (perfectMoveText) perfectMoveText->Deactivate();
     StopTween(autoPerfectDeactivationTweenName, false);
-    // The keys bar shows the current count at once; the keys of the chests animate it.
-    if (keysProgressBar) keysProgressBar->Activate();
+    if (keysProgressBar) {
+        keysProgressBar->Activate();
+        keysProgressBar->SetKeysCount(managers::KeysManager::keysCount, false, false, false);
+    }
     if (splash) splash->SetFade(0.0f);
     if (perfectGlow) perfectGlow->SetFade(0.0f);
     if (collectedContainer) collectedContainer->Deactivate();
@@ -208,8 +213,8 @@ void Game::ShowPerfectGlow() {
     if (!g) return;
     g->SetFade(0.7f);
     g->SetScale(0.0f);
-    g->Sequence({g->ScaleBy(0.5f, Vector3(1.2f, 0.0f, 0.0f)).SetEase(Ease::OutCirc)});
-    g->Sequence({g->ScaleBy(1.0f, Vector3(0.0f, 1.2f, 0.0f)).SetEase(Ease::OutCirc)});
+    g->Sequence({g->BlendableScaleBy(0.5f, Vector3(1.2f, 0.0f, 0.0f)).SetEase(Ease::OutCirc)});
+    g->Sequence({g->BlendableScaleBy(1.0f, Vector3(0.0f, 1.2f, 0.0f)).SetEase(Ease::OutCirc)});
     g->Sequence({g->Fade(0.3f, 0.0f).SetEase(Ease::InQuart)});
 }
 
@@ -259,7 +264,19 @@ void Game::OnCurrencyChanged(int value) {
 }
 
 void Game::OnKeyFlewToPlayer() {
-    // The keys bar animates its count here once the chests' keys exist.
+    if (!keysProgressBar || !gameObject().activeInHierarchy()) return;
+    entities::KeysProgressBar* bar = keysProgressBar;
+    auto lightUp = [bar] { bar->AnimateCountFromPrevious(managers::KeysManager::keysCount, 0.0f); };
+    // The key goes on from the racer on screen to its slot, and lights it on landing.
+    entities::Character* player = CharactersManager::GetPlayer();
+    engine::Camera* cam = framework::CameraManager::camera ? framework::CameraManager::camera->GetCamera() : nullptr;
+    if (!player || !cam) {
+        lightUp();
+        return;
+    }
+    Vector3 vp = cam->WorldToViewportPoint(player->transform().position() + Vector3(0.0f, 1.0f, 0.0f));
+    Vector3 onCanvas(vp.x * float(engine::Input::screenWidth()), vp.y * float(engine::Input::screenHeight()), 0.0f);
+    bar->StartKeyParticleFrom(onCanvas, lightUp);
 }
 
 }  // namespace vantor::application::screens

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "game/Events.hpp"
 #include "game/entities/characters/RaceContext.hpp"
+#include "game/generation/obstacles/PassiveObstacle.hpp"
 #include "game/entities/pole/Stick.hpp"
 #include "game/entities/pole/StickPart.hpp"
 #include "game/entities/pole/StickSpawner.hpp"
@@ -25,10 +26,11 @@ using engine::Vector3;
 namespace {
 engine::Random& Rng() { return engine::Random::Global(); }
 
-// Element classes a look-ahead may meet without danger: passive obstacles the bot can
-// run into, planks it can vault from, pole markers, pickups' triggers and boards.
+// Element classes a look-ahead may meet without danger: planks it can vault from, pole
+// markers, pickups' triggers and boards. Passive obstacles of every kind (pins, boxes,
+// loose shafts) are harmless too; they are found by their base class, not by name.
 constexpr std::string_view harmlessClasses[] = {
-    "Vantor.Application.Generation.PassiveObstacle", "Vantor.Application.Generation.BotJumpTrigger",
+    "Vantor.Application.Generation.BotJumpTrigger",
     "Vantor.Application.Generation.Plank",           "Vantor.Application.Generation.StickSpawnTrigger",
     "Vantor.Application.Generation.Trampoline",      "Vantor.Application.Generation.AccelerationBoard",
 };
@@ -133,6 +135,7 @@ void Bot::HideCrown() {
 }
 
 bool Bot::IsHarmless(const engine::GameObject& go) {
+    if (go.GetComponent<generation::PassiveObstacle>()) return true;
     for (std::string_view cls : harmlessClasses)
         if (Carries(go, cls)) return true;
     return false;

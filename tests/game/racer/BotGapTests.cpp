@@ -5,6 +5,7 @@
 
 #include "framework/managers/PoolsManager.hpp"
 #include "game/entities/bots/Bot.hpp"
+#include "game/generation/obstacles/PassiveObstacle.hpp"
 #include "game/entities/pole/Stick.hpp"
 #include "game/entities/pole/StickPart.hpp"
 #include "game/entities/pole/StickSpawner.hpp"
@@ -101,6 +102,33 @@ TEST_F(BotGapFixture, WithoutAPoleItHopsTheGapFromCloseToTheEdge) {
     EXPECT_LE(40.0f - jumpZ, Bot::jumpLeadMax + 0.5f);
     EXPECT_FALSE(In<Character::Dead>(b));
     EXPECT_GT(b.transform().position().z, 46.0f);
+}
+
+// Pins, boxes and loose shafts are all passive obstacles: a bot runs through them
+// rather than vaulting each one.
+TEST_F(BotGapFixture, RunsThroughEveryKindOfPassiveObstacle) {
+    Ground(-10, 120);
+    for (float z : {20.0f, 32.0f, 44.0f, 56.0f}) {
+        for (float x : {-3.0f, -1.5f, 0.0f, 1.5f, 3.0f}) {
+            auto& pin = Box("Pin", "Interactable", {x, 0.6f, z}, {0.5f, 1.2f, 0.5f});
+            if (z == 32.0f) pin.AddComponent<generation::Box>();
+            else if (z == 44.0f) pin.AddComponent<generation::RotatingShaftPassive>();
+            else pin.AddComponent<generation::BowlingPin>();
+        }
+    }
+    physics->SyncTransforms();
+    Bot& b = SpawnBot(-1.5f);
+    int vaults = 0;
+    bool wasVaulting = false;
+    for (int i = 0; i < 600 && !In<Character::Dead>(b) && b.transform().position().z < 70.0f; ++i) {
+        Frame();
+        bool vaulting = In<Character::Vault>(b);
+        if (vaulting && !wasVaulting) ++vaults;
+        wasVaulting = vaulting;
+    }
+    EXPECT_EQ(vaults, 0);
+    EXPECT_FALSE(In<Character::Dead>(b));
+    EXPECT_GT(b.transform().position().z, 60.0f) << "it ran the whole row";
 }
 
 }  // namespace racer_test

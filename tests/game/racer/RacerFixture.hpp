@@ -41,6 +41,7 @@
 #include "game/managers/StatesManager.hpp"
 #include "game/managers/TimeManager.hpp"
 #include "game/settings/Application.hpp"
+#include "game/settings/Store.hpp"
 
 namespace racer_test {
 
@@ -72,6 +73,9 @@ protected:
             fs::copy(fs::path(LEAPLINE_TEST_ASSETS_DIR) / "Templates" / folder, root / "Templates" / folder,
                      fs::copy_options::recursive);
         }
+        // What a hazard leaves where it kills a racer.
+        for (const char* file : {"gravestone.yaml", "character.cubes.yaml", "tesla.hit.particle.yaml"})
+            fs::copy(fs::path(LEAPLINE_TEST_ASSETS_DIR) / "Templates" / "Effects" / file, root / "Templates" / "Effects" / file);
         return root.string();
     }
 
@@ -94,6 +98,7 @@ protected:
             engine::ComponentRegistry::Register<engine::Rigidbody>("Rigidbody");
             vantor::framework::NodeTypes::Register<generation::Gap>("Vantor.Application.Generation.Gap");
             vantor::framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
+            vantor::framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
             managers::PerfectModeManager::Initialise();
         }
         vantor::framework::SettingsManager::Initialise();
