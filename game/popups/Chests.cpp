@@ -81,6 +81,7 @@ void Chests::Unsubscribe() {
 void Chests::OnChestsPopupShowRequest() { Show(); }
 
 void Chests::SetChestsInteractable(bool on) {
+    chestsReady_ = on;
     for (ChestButton* c : chestButtons) c->SetInteractions(on);
 }
 
@@ -274,6 +275,12 @@ void Chests::OnNoThanksButtonClicked() {
     leaving_ = true;
     SetChestsInteractable(false);
     Hide([] { managers::StatesManager::ChangeState(managers::StatesManager::State::Finish); });
+}
+
+void Chests::OnFinishShowing() {
+    // The base unlocks every button of the popup; the chests wait for their entrance.
+    Popup::OnFinishShowing();
+    SetChestsInteractable(chestsReady_);
 }
 
 void Chests::OnFinishHiding() {

@@ -109,6 +109,13 @@ void Finish::OnStartShowing() {
     ShowAnimated();
 }
 
+void Finish::OnFinishShowing() {
+    // The base unlocks every button; those of the lucky box wait for their entrance.
+    Screen::OnFinishShowing();
+    for (ExtendedButton* b : {claimButton, openLuckyBoxButton, noThanksLuckyBoxButton})
+        if (b) b->SetInteractions(false);
+}
+
 void Finish::OnStartHiding() {
     Screen::OnStartHiding();
     StopButtonPulse();

@@ -12,6 +12,7 @@
 #include "game/entities/characters/CharacterStates.hpp"
 #include "game/entities/characters/Player.hpp"
 #include "game/entities/characters/RaceContext.hpp"
+#include "game/entities/effects/WindParticle.hpp"
 #include "game/managers/PlayerManager.hpp"
 #include "game/managers/StatesManager.hpp"
 #include "game/settings/Application.hpp"
@@ -66,6 +67,7 @@ void CameraMain::Subscribe() {
     Events::CharacterHit += framework::Method<&CameraMain::OnCharacterHit>(this);
     Events::CharacterDied += framework::Method<&CameraMain::OnCharacterDied>(this);
     Events::PlayerPerfectSeriesChanged += framework::Method<&CameraMain::OnPlayerPerfectSeriesChanged>(this);
+    SubscribeChildrenOfType<WindParticle>();
 }
 
 void CameraMain::Unsubscribe() {
@@ -82,6 +84,7 @@ void CameraMain::Unsubscribe() {
     Events::CharacterHit -= framework::Method<&CameraMain::OnCharacterHit>(this);
     Events::CharacterDied -= framework::Method<&CameraMain::OnCharacterDied>(this);
     Events::PlayerPerfectSeriesChanged -= framework::Method<&CameraMain::OnPlayerPerfectSeriesChanged>(this);
+    UnsubscribeChildrenOfType<WindParticle>();
 }
 
 bool CameraMain::IsPlayer(const Character* racer) { return dynamic_cast<const Player*>(racer) != nullptr; }
