@@ -2,7 +2,9 @@
 # Sets up what the game needs, builds it and then plays or tests it.
 #   ./run.sh play [game flags...]   install missing packages, build Release, start the game
 #   ./run.sh test                   install missing packages, build Release, run every test
-#                                   and a short benchmark smoke run
+#                                   and a short benchmark smoke run, then the unit and
+#                                   headless integration tests again under AddressSanitizer
+#                                   and UBSan
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -55,6 +57,18 @@ case "$mode" in
     done
     ./build/release/app/leapline --headless --bench --frames 600 --seed 1
     ./build/release/app/leapline --headless --bench --frames 2400 --seed 1 --autoplay --level 1
+
+    # Unit and headless integration tests under the sanitizers, which stop at the first
+    # report. Screen tests stay in the Release run: the software rasteriser under ASan is
+    # too slow for them.
+    echo "== sanitizer run (AddressSanitizer + UBSan) =="
+    cmake --preset asan >/dev/null
+    cmake --build --preset asan -j "$jobs"
+    if ! ctest --preset asan -j "$jobs" --timeout 900 -LE screen; then
+      echo "run.sh: the sanitizer run failed. Each report above starts with 'ERROR: AddressSanitizer'," \
+           "'ERROR: LeakSanitizer' or 'runtime error:' and its first frames in our code name the file and line." >&2
+      exit 1
+    fi
     ;;
   *)
     echo "usage: ./run.sh play [game flags...] | ./run.sh test" >&2

@@ -2,17 +2,49 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <regex>
+#include <type_traits>
+
+#include "game/managers/CounterManager.hpp"
 
 namespace leapline {
+namespace {
+
+// A whole number in [min, max], and a plain message naming what is wrong otherwise
+// (CLI11's own range check calls a word "out of range" and prints DBL_MAX in full).
+template <typename T>
+CLI::Validator WholeNumber(T min, T max) {
+    std::string range = std::to_string(min) + " to " + std::to_string(max);
+    return CLI::Validator(
+        [=](std::string& s) -> std::string {
+            T v{};
+            auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+            bool digits = !s.empty() && s.find_first_not_of("0123456789", s[0] == '-' ? 1 : 0) == std::string::npos &&
+                          s != "-";
+            if (digits && std::is_unsigned_v<T> && s[0] == '-') return "'" + s + "' is outside " + range;
+            if (!digits || (ec != std::errc() && ec != std::errc::result_out_of_range) || end != s.data() + s.size())
+                return "'" + s + "' is not a whole number";
+            if (ec == std::errc::result_out_of_range || v < min || v > max)
+                return "'" + s + "' is outside " + range;
+            return {};
+        },
+        range);
+}
+
+}  // namespace
 
 ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out) {
     CLI::App app{"Leapline: run, plant the pole, vault."};
     app.name("leapline");
     std::string window;
     app.add_flag("--headless", out.headless, "run without a window, sound or GL, at a fixed 1/60 s frame");
-    app.add_option("--frames", out.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
-    auto* seed = app.add_option("--seed", out.seed, "seed of every random choice (default: from the clock)");
+    const int64_t maxFrame = std::numeric_limits<int64_t>::max();
+    app.add_option("--frames", out.frames, "stop after N frames")->check(WholeNumber<int64_t>(0, maxFrame));
+    auto* seed = app.add_option("--seed", out.seed, "seed of every random choice (default: from the clock)")
+                     ->check(WholeNumber<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
     app.add_option("--data-dir", out.dataDir, "folder of the saved progress (default: $XDG_DATA_HOME/leapline)");
     app.add_option("--assets", out.assetsDir, "resource root to load instead of the built-in assets")
         ->check(CLI::ExistingDirectory);
@@ -23,12 +55,18 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out
     app.add_option("--trace", out.trace, "write every raised event to FILE as JSON lines");
     auto* shot = app.add_option("--screenshot", out.screenshot, "write a PNG of frame --at to FILE (headless: through the offscreen driver)");
     app.add_option("--at", out.screenshotAt, "frame of --screenshot (default: the last frame)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(WholeNumber<int64_t>(0, maxFrame))
         ->needs(shot);
     app.add_flag("--autoplay", out.autoplay, "a built-in player presses before gaps and walls and lets go near the perfect window");
+    app.add_option("--autoplay-jitter", out.autoplayJitterMs, "--autoplay releases off by up to MS milliseconds either way")
+        ->check(CLI::Range(0, 1000));
+    app.add_option("--autoplay-miss", out.autoplayMiss, "share (0 to 1) of hazards --autoplay lets pass without a press")
+        ->check(CLI::Range(0.0f, 1.0f));
     app.add_flag("--bench", out.bench, "print frames per second of game logic and heap allocations per frame");
     app.add_option("--level", out.level, "start at level N, as if the stored level counter said so")
-        ->check(CLI::Range(1, 1000000));
+        ->check(WholeNumber<int>(1, vantor::application::managers::CounterManager::maxLevel));
+    app.add_option("--ads", out.ads, "on or off: paid-for ads (banner, interstitials), kept as the player's choice")
+        ->check(CLI::IsMember({"on", "off"}));
 
     try {
         app.parse(argc, argv);

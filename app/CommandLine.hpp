@@ -22,8 +22,14 @@ struct CommandLine {
     bool bench = false;
     // A built-in player presses and releases (through the same input path as a finger).
     bool autoplay = false;
+    // A sloppier built-in player: releases off by up to this many milliseconds either
+    // way, and this share of hazards let pass without a press.
+    int autoplayJitterMs = 0;
+    float autoplayMiss = 0.0f;
     // Start at this level, as if the stored level counter said so (0: as stored).
     int level = 0;
+    // "on" or "off": switches paid-for ads and keeps the choice (empty: as stored).
+    std::string ads;
     std::string trace;
     std::string screenshot;
     int64_t screenshotAt = -1;

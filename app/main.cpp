@@ -2,6 +2,8 @@
 // the game and drives the frame loop.
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <exception>
 #include <optional>
 
@@ -16,7 +18,9 @@
 #include "engine/platform/Runner.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "framework/events/EventTrace.hpp"
+#include "framework/services/Ad.hpp"
 #include "game/Startup.hpp"
+#include "game/entities/camera/FramingMeter.hpp"
 #include "game/entities/characters/AutoPlayer.hpp"
 #include "game/managers/CounterManager.hpp"
 
@@ -61,7 +65,12 @@ int main(int argc, char** argv) {
         World& world = session.world();
 
         vantor::application::entities::AutoPlayer::enabled = cl.autoplay;
+        vantor::application::entities::AutoPlayer::releaseJitter = float(cl.autoplayJitterMs) / 1000.0f;
+        vantor::application::entities::AutoPlayer::missShare = cl.autoplayMiss;
         if (cl.level > 0) vantor::application::managers::CounterManager::OverrideStoredLevel(cl.level);
+        // Kept like the player's own choice; read when the game loads.
+        if (!cl.ads.empty()) vantor::framework::services::Ad::StoreState(cl.ads == "on" ? vantor::framework::services::Ad::State::Enabled
+                                                                                        : vantor::framework::services::Ad::State::Disabled);
         vantor::application::Startup::Run(world);
 
         Runner runner(world, session.platform());
@@ -80,6 +89,7 @@ int main(int argc, char** argv) {
                 allocBefore = leapline::AllocationCount();
                 t0 = std::chrono::steady_clock::now();
             }
+            if (cl.bench) vantor::application::entities::FramingMeter::Sample();
             if (!cl.screenshot.empty() && frame == shotAt) shotTaken = SaveScreenshot(cl.screenshot);
         };
         int64_t frames = runner.Run(ro);
@@ -90,6 +100,7 @@ int main(int argc, char** argv) {
             double allocs = measured > 0 ? double(leapline::AllocationCount() - allocBefore) / double(measured) : 0.0;
             std::printf("bench: %lld frames measured, %.0f frames per second of game logic, %.2f heap allocations per frame\n",
                         static_cast<long long>(measured), fps, allocs);
+            std::printf("%s\n", vantor::application::entities::FramingMeter::Report().c_str());
         }
         if (!cl.screenshot.empty() && !shotTaken) {
             std::fprintf(stderr, "leapline: --screenshot: frame %lld was not reached or could not be saved to '%s'\n",
@@ -104,7 +115,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "leapline: --input: %s\n", e.what());
         return 2;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "leapline: %s\n", e.what());
+        // Configuration errors carry bold markup around the name for in-game display; the
+        // terminal gets plain text.
+        std::string m = e.what();
+        for (const char* tag : {"<b>", "</b>"})
+            for (size_t at; (at = m.find(tag)) != std::string::npos;) m.erase(at, std::strlen(tag));
+        std::fprintf(stderr, "leapline: %s\n", m.c_str());
         return 1;
     }
 }

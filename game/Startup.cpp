@@ -32,15 +32,22 @@
 #include "framework/managers/NodeTypes.hpp"
 #include "framework/managers/PerformanceManager.hpp"
 #include "framework/managers/CanvasManager.hpp"
+#include "engine/io/Templates.hpp"
 #include "framework/managers/PoolsManager.hpp"
 #include "framework/managers/ScenesManager.hpp"
 #include "framework/managers/SettingsManager.hpp"
 #include "framework/managers/TweensManager.hpp"
+#include "framework/services/Ad.hpp"
+#include "framework/services/Analytics.hpp"
+#include "framework/services/Banner.hpp"
+#include "framework/services/publisher/LocalPublisher.hpp"
 #include "framework/services/Switches.hpp"
 #include "game/entities/effects/DeathEffects.hpp"
 #include "game/generation/WorldTypes.hpp"
 #include "game/generation/obstacles/HazardTypes.hpp"
 #include "game/generation/pickups/Ring.hpp"
+#include "game/managers/AdManager.hpp"
+#include "game/managers/AnalyticsManager.hpp"
 #include "game/managers/ColorSchemeManager.hpp"
 #include "game/managers/CounterManager.hpp"
 #include "game/managers/DataManager.hpp"
@@ -53,11 +60,14 @@
 #include "game/managers/SettingsManager.hpp"
 #include "game/managers/ShaderManager.hpp"
 #include "game/managers/TimeManager.hpp"
+#include "game/managers/ProgressionSetup.hpp"
 #include "game/managers/RacerSetup.hpp"
 #include "game/managers/StandingsSetup.hpp"
 #include "game/managers/SceneManager.hpp"
 #include "game/managers/StatesManager.hpp"
+#include "game/managers/StoreSetup.hpp"
 #include "game/settings/Application.hpp"
+#include "game/settings/Store.hpp"
 
 namespace vantor::application {
 
@@ -105,10 +115,14 @@ void RegisterTypes() {
     NodeTypes::Register<framework::Music>("Vantor.Framework.Audio.Music");
     NodeTypes::Register<framework::SkeletonNode>("Vantor.Framework.SkeletonNode");
     framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
+    framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
+    framework::services::LocalPublisher::RegisterTypes();
     generation::RegisterWorldTypes();
     generation::RegisterHazardTypes();
     managers::RacerSetup::RegisterTypes();
     managers::StandingsSetup::RegisterTypes();
+    managers::StoreSetup::RegisterTypes();
+    managers::ProgressionSetup::RegisterTypes();
 }
 
 void InitialiseFrameworkManagers(engine::World& world) {
@@ -120,9 +134,16 @@ void InitialiseFrameworkManagers(engine::World& world) {
     framework::services::Music::Initialise();
     framework::services::Vibration::Initialise();
     framework::services::AudioManager::Initialise();
+    framework::services::Ad::Initialise();
+    framework::services::Banner::Initialise();
+    framework::services::Analytics::Initialise();
     // Before every game manager: the game's scene set-up needs the canvas.
     framework::ScenesManager::Initialise();
     framework::CanvasManager::Initialise();
+    // The linked packages, once the facades' own defaults are in place; the publisher
+    // finds its cards after the scene set-up has made them.
+    framework::services::LocalPublisher::RuntimeInitialize();
+    framework::services::NativeDesktop::RuntimeInitialize();
 }
 
 void InitialiseGameManagers(engine::World&) {
@@ -148,6 +169,10 @@ void InitialiseGameManagers(engine::World&) {
     managers::TimeManager::Initialise();
     managers::RacerSetup::Initialise();
     managers::StandingsSetup::Initialise();
+    managers::StoreSetup::Initialise();
+    managers::AdManager::Initialise();
+    managers::AnalyticsManager::Initialise();
+    managers::ProgressionSetup::Initialise();
     entities::DeathEffects::Initialise();
 }
 
@@ -159,6 +184,8 @@ void Startup::Run(engine::World& world) {
     RegisterTypes();
     InitialiseFrameworkManagers(world);
     InitialiseGameManagers(world);
+    // Every class is registered by now: a template naming an unknown one fails here.
+    engine::Templates::ValidateAll();
     framework::Director::Create();
 }
 

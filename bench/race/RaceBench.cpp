@@ -27,6 +27,7 @@
 #include "game/managers/StatesManager.hpp"
 #include "game/managers/TimeManager.hpp"
 #include "game/settings/Application.hpp"
+#include "game/settings/Store.hpp"
 
 using namespace vantor::application;
 
@@ -37,6 +38,7 @@ void Setup() {
     if (done) return;
     engine::Resources::SetRoots({LEAPLINE_TEST_ASSETS_DIR});
     vantor::framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
+    vantor::framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
     vantor::framework::SettingsManager::Initialise();
     done = true;
 }

@@ -31,6 +31,7 @@
 #include "game/managers/DifficultyManager.hpp"
 #include "game/managers/SettingsManager.hpp"
 #include "game/settings/Application.hpp"
+#include "game/settings/Store.hpp"
 
 using namespace vantor::application;
 namespace fs = std::filesystem;
@@ -119,6 +120,7 @@ void PrintRow(const char* label, const Row& row, int placeToWin) {
 void BM_RaceOutcomes(benchmark::State& state) {
     engine::Resources::SetRoots({LEAPLINE_TEST_ASSETS_DIR, LEAPLINE_TEST_GENERATED_DIR});
     vantor::framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
+    vantor::framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
     vantor::framework::SettingsManager::Initialise();
     const int seeds = EnvInt("RACE_OUTCOMES_SEEDS", 10);
     const int frames = EnvInt("RACE_OUTCOMES_FRAMES", 9000);

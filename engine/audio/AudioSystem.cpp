@@ -98,6 +98,7 @@ struct AudioSystem::Impl {
     int64_t clock = 0;
     double fraction = 0;
     bool paused = false;
+    bool minimised = false, unfocused = false;
     uint64_t nextOrder = 1;
     Vector3 listenerPosition{0.0f};
     Quaternion listenerInverse = math::Identity();
@@ -424,7 +425,15 @@ AudioSystem::~AudioSystem() {
 AudioSystem* AudioSystem::Current() { return g_current; }
 
 void AudioSystem::OnLateUpdate() { Step(Time::unscaledDeltaTime()); }
-void AudioSystem::OnPause(bool paused) { SetPaused(paused); }
+void AudioSystem::OnPause(bool paused) {
+    impl_->minimised = paused;
+    SetPaused(impl_->minimised || impl_->unfocused);
+}
+
+void AudioSystem::OnFocus(bool focused) {
+    impl_->unfocused = !focused;
+    SetPaused(impl_->minimised || impl_->unfocused);
+}
 
 void AudioSystem::OnQuit() {
     for (AudioSource* s : impl_->sources) StopSource(*s);

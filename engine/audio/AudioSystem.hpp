@@ -47,7 +47,10 @@ public:
     // mixer values, camera and object positions.
     int Order() const override { return 100; }
     void OnLateUpdate() override;
+    // Losing the window's focus or minimising it pauses every sound, like a phone app
+    // sent to the background; both must be back before the sound goes on.
     void OnPause(bool paused) override;
+    void OnFocus(bool focused) override;
     void OnQuit() override;
 
     // One frame of `seconds` of audio time: follows listener and sources, applies

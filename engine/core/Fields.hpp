@@ -48,8 +48,20 @@ public:
     // An enumeration written by name in authored data.
     template <typename E>
     void Enum(std::string_view name, E& value, std::initializer_list<std::pair<const char*, E>> names);
+    // A number with the range it is valid in: a reader refuses an authored value outside
+    // it, naming file and key, instead of letting the game run on it.
+    void Field(std::string_view name, float& v, float min, float max) {
+        Field(name, v);
+        CheckRange(name, v, min, max);
+    }
+    void Field(std::string_view name, int& v, int min, int max) {
+        Field(name, v);
+        CheckRange(name, v, min, max);
+    }
 
 protected:
+    // Called after a ranged field was visited; readers check, everyone else ignores it.
+    virtual void CheckRange(std::string_view name, double value, double min, double max) {}
     // Default enumeration handling: reads the name as a string.
     virtual void EnumByName(std::string_view name, int& value,
                             const std::vector<std::pair<std::string, int>>& names) = 0;

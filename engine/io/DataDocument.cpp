@@ -13,26 +13,28 @@ namespace engine {
 namespace {
 
 using FilePtr = std::shared_ptr<const std::string>;
+using PathRef = DataNode::PathRef;
 
-std::string KeyPath(const std::string& parent, const std::string& key) {
-    return parent.empty() ? key : parent + "." + key;
-}
-
-std::string ItemPath(const std::string& parent, size_t i) {
-    return parent + "[" + std::to_string(i) + "]";
-}
-
-[[noreturn]] void FailAt(const FilePtr& file, int line, const std::string& path,
+[[noreturn]] void FailAt(const FilePtr& file, int line, const PathRef& path,
                          const std::string& m) {
     DataNode where;
     where.SetLocation(file, line, path);
     where.Fail(m);
 }
 
+const std::string& TooDeep() {
+    static const std::string m =
+        "nested deeper than " + std::to_string(DataDocument::MaxDepth) + " levels";
+    return m;
+}
+
 // ---- YAML ------------------------------------------------------------------------
 
-DataNode FromYaml(const YAML::Node& y, const FilePtr& file, int line, const std::string& path) {
+DataNode FromYaml(const YAML::Node& y, const FilePtr& file, int line, const PathRef& path,
+                  int depth) {
     DataNode out;
+    if (depth > DataDocument::MaxDepth && (y.IsSequence() || y.IsMap()))
+        FailAt(file, line, path, TooDeep());
     switch (y.Type()) {
         case YAML::NodeType::Undefined:
         case YAML::NodeType::Null:
@@ -46,7 +48,7 @@ DataNode FromYaml(const YAML::Node& y, const FilePtr& file, int line, const std:
             size_t i = 0;
             for (const YAML::Node& item : y) {
                 int itemLine = item.Mark().line >= 0 ? item.Mark().line + 1 : line;
-                out.Add(FromYaml(item, file, itemLine, ItemPath(path, i++)));
+                out.Add(FromYaml(item, file, itemLine, DataNode::ItemPath(path, i++), depth + 1));
             }
             break;
         }
@@ -60,14 +62,14 @@ DataNode FromYaml(const YAML::Node& y, const FilePtr& file, int line, const std:
                 int keyLine = k.Mark().line >= 0 ? k.Mark().line + 1 : line;
                 if (!k.IsScalar()) FailAt(file, keyLine, path, "map keys must be plain text");
                 std::string key = k.Scalar();
-                std::string childPath = KeyPath(path, key);
+                PathRef childPath = DataNode::KeyPath(path, key);
                 auto [at, fresh] = seen.emplace(key, keyLine);
                 if (!fresh)
                     FailAt(
                         file, keyLine, childPath,
                         "duplicate key (first written at line " + std::to_string(at->second) + ")");
                 // A value is reported at its key's line: that is where the author looks.
-                out.Set(key, FromYaml(v, file, keyLine, childPath));
+                out.Set(key, FromYaml(v, file, keyLine, childPath, depth + 1));
             }
             break;
         }
@@ -138,10 +140,11 @@ public:
     bool end_array() override { return Close(); }
     bool key(string_t& k) override {
         Frame& f = stack_.back();
-        std::string path = KeyPath(f.node.path(), k);
         auto [at, fresh] = f.seen.emplace(k, *line_);
         if (!fresh) {
-            error = "key '" + path + "': duplicate key (first written at line " +
+            std::string parent = f.node.path();
+            error = "key '" + (parent.empty() ? k : parent + "." + k) +
+                    "': duplicate key (first written at line " +
                     std::to_string(at->second) + ")";
             errorLine = *line_;
             return false;
@@ -175,13 +178,13 @@ private:
     // Where the next value goes: its line and path.
     void Place(DataNode& n) {
         if (stack_.empty()) {
-            n.SetLocation(file_, *line_, "");
+            n.SetLocation(file_, *line_, PathRef());
         } else if (stack_.back().node.IsMap()) {
             Frame& f = stack_.back();
-            n.SetLocation(file_, f.keyLine, KeyPath(f.node.path(), f.key));
+            n.SetLocation(file_, f.keyLine, DataNode::KeyPath(f.node.pathRef(), f.key));
         } else {
             Frame& f = stack_.back();
-            n.SetLocation(file_, *line_, ItemPath(f.node.path(), f.node.size()));
+            n.SetLocation(file_, *line_, DataNode::ItemPath(f.node.pathRef(), f.node.size()));
         }
     }
     bool Value(DataNode n) {
@@ -190,6 +193,11 @@ private:
         return true;
     }
     bool Open(DataNode n) {
+        if (stack_.size() >= static_cast<size_t>(DataDocument::MaxDepth)) {
+            error = TooDeep();
+            errorLine = *line_;
+            return false;
+        }
         Place(n);
         stack_.push_back(Frame{std::move(n), {}, {}, 0});
         return true;
@@ -240,16 +248,40 @@ bool AllScalars(const DataNode& n) {
     return true;
 }
 
+// Would the emitter's own choice for this text (plain or quoted) read back as exactly
+// this text? Trailing line breaks and control characters written plain do not ("x\r"
+// reads back as "x"); asking the reader is the one sure test.
+bool ReadsBackAsWritten(const std::string& s) {
+    // Control characters are never left to a plain or single-quoted scalar.
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != ' ') || c == 0x7f) return false;
+    YAML::Emitter probe;
+    probe << s;
+    if (!probe.good()) return false;
+    try {
+        YAML::Node back = YAML::Load(std::string(probe.c_str()) + "\n");
+        return back.IsScalar() && back.Scalar() == s;
+    } catch (const YAML::Exception&) {
+        return false;
+    }
+}
+
+// A scalar, quoted when it must be: a string that would read as a number, true/false or
+// null (`mustStayText`: it was written quoted), or any text that would not survive.
+void EmitText(YAML::Emitter& out, const std::string& s, bool mustStayText) {
+    if ((mustStayText && LooksTyped(s)) || !ReadsBackAsWritten(s))
+        out << YAML::DoubleQuoted << s;
+    else
+        out << s;
+}
+
 void EmitYaml(YAML::Emitter& out, const DataNode& n) {
     switch (n.kind()) {
         case DataKind::Null:
             out << YAML::Null;
             break;
         case DataKind::Scalar:
-            if (n.quoted() && LooksTyped(n.text()))
-                out << YAML::DoubleQuoted << n.text();
-            else
-                out << n.text();
+            EmitText(out, n.text(), n.quoted());
             break;
         case DataKind::List:
             // Short lists of numbers (vectors, colours) read best on one line.
@@ -262,7 +294,9 @@ void EmitYaml(YAML::Emitter& out, const DataNode& n) {
             if (n.size() == 0) out << YAML::Flow;
             out << YAML::BeginMap;
             for (size_t i = 0; i < n.size(); ++i) {
-                out << YAML::Key << n.keys()[i] << YAML::Value;
+                out << YAML::Key;
+                EmitText(out, n.keys()[i], false);
+                out << YAML::Value;
                 EmitYaml(out, n.items()[i]);
             }
             out << YAML::EndMap;
@@ -300,8 +334,12 @@ nlohmann::ordered_json ToJsonValue(const DataNode& n) {
 }  // namespace
 
 std::string ReadTextFile(const std::filesystem::path& file, const std::string& label) {
+    const std::string& name = label.empty() ? file.string() : label;
+    // A folder opens as an empty stream here; say what it is instead of a parse error.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw DataError(name + ": is a folder, not a file");
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError((label.empty() ? file.string() : label) + ": cannot be read");
+    if (!in) throw DataError(name + ": cannot be read");
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
@@ -320,10 +358,10 @@ DataDocument DataDocument::FromYamlText(std::string_view text, std::string label
     try {
         y = YAML::Load(std::string(text));
     } catch (const YAML::Exception& e) {
-        FailAt(file, e.mark.line >= 0 ? e.mark.line + 1 : 0, "", e.msg);
+        FailAt(file, e.mark.line >= 0 ? e.mark.line + 1 : 0, PathRef(), e.msg);
     }
     int line = y.Mark().line >= 0 ? y.Mark().line + 1 : 1;
-    doc.root_ = FromYaml(y, file, line, "");
+    doc.root_ = FromYaml(y, file, line, PathRef(), 1);
     return doc;
 }
 
@@ -337,10 +375,12 @@ DataDocument DataDocument::FromJsonText(std::string_view text, std::string label
     doc.label_ = label;
     auto file = std::make_shared<const std::string>(std::move(label));
     int line = 1;
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        FailAt(file, 0, PathRef(), "the file is empty");
     JsonBuilder builder(file, &line, text);
     LineCountingIterator first(text.data(), &line), last(text.data() + text.size(), &line);
     bool ok = nlohmann::json::sax_parse(first, last, &builder);
-    if (!ok) FailAt(file, builder.errorLine, "", builder.error);
+    if (!ok) FailAt(file, builder.errorLine, PathRef(), builder.error);
     doc.root_ = std::move(builder.root);
     return doc;
 }

@@ -12,6 +12,10 @@ namespace engine {
 // YAML library would silently keep one of them).
 class DataDocument {
 public:
+    // Deeper nesting is refused as damage: no authored or saved file needs it, and a
+    // file of nothing but brackets must not cost more than its size.
+    static constexpr int MaxDepth = 64;
+
     DataDocument() = default;
 
     // `label` is the name used in messages (a resource's "assets/Settings/x.yaml").

@@ -14,12 +14,15 @@ const std::string& EmptyString() {
     return empty;
 }
 
-std::string ChildPath(const std::string& parent, std::string_view key) {
-    if (parent.empty()) return std::string(key);
-    std::string p = parent;
-    p.push_back('.');
-    p.append(key);
-    return p;
+void AppendPath(std::string& out, const DataNode::PathLink* link) {
+    if (!link) return;
+    AppendPath(out, link->parent.get());
+    if (link->key.empty()) {
+        out.append("[").append(std::to_string(link->index)).append("]");
+    } else {
+        if (!out.empty()) out.push_back('.');
+        out.append(link->key);
+    }
 }
 
 // YAML's spellings of the values that have no digits.
@@ -40,10 +43,11 @@ bool ParseSpecialFloat(std::string_view s, double& out) {
 }
 
 template <typename T>
-bool ParseNumber(std::string_view s, T& out) {
+bool ParseNumber(std::string_view s, T& out, bool* outOfRange = nullptr) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (outOfRange) *outOfRange = ec == std::errc::result_out_of_range && end == s.data() + s.size();
     return ec == std::errc() && end == s.data() + s.size();
 }
 
@@ -112,7 +116,8 @@ std::string DataNode::Where() const {
     } else if (line_ > 0) {
         w.append("line ").append(std::to_string(line_)).append(": ");
     }
-    if (!path_.empty()) w += "key '" + path_ + "': ";
+    std::string p = path();
+    if (!p.empty()) w += "key '" + p + "': ";
     return w;
 }
 
@@ -155,7 +160,7 @@ const DataNode& DataNode::At(std::string_view key) const {
     if (!n) {
         // Name the full path of the missing key, at the line of the map that lacks it.
         DataNode where = *this;
-        where.path_ = ChildPath(path_, key);
+        where.path_ = KeyPath(path_, key);
         where.Fail("missing required key");
     }
     return *n;
@@ -179,7 +184,28 @@ DataNode& DataNode::Set(std::string key, DataNode value) {
 void DataNode::SetLocation(std::shared_ptr<const std::string> file, int line, std::string path) {
     file_ = std::move(file);
     line_ = line;
+    path_ = path.empty() ? nullptr : std::make_shared<const PathLink>(PathLink{nullptr, std::move(path), 0});
+}
+
+void DataNode::SetLocation(std::shared_ptr<const std::string> file, int line, PathRef path) {
+    file_ = std::move(file);
+    line_ = line;
     path_ = std::move(path);
+}
+
+std::string DataNode::path() const {
+    std::string out;
+    AppendPath(out, path_.get());
+    return out;
+}
+
+DataNode::PathRef DataNode::KeyPath(PathRef parent, std::string_view key) {
+    // An empty key still names a step; write it as '' so the path stays readable.
+    return std::make_shared<const PathLink>(PathLink{std::move(parent), key.empty() ? std::string("''") : std::string(key), 0});
+}
+
+DataNode::PathRef DataNode::ItemPath(PathRef parent, size_t index) {
+    return std::make_shared<const PathLink>(PathLink{std::move(parent), std::string(), index});
 }
 
 std::string DataNode::Describe() const {
@@ -227,7 +253,9 @@ int DataNode::As<int>() const {
 template <>
 double DataNode::As<double>() const {
     double v = 0;
-    if (IsScalar() && !quoted_ && (ParseNumber(text_, v) || ParseSpecialFloat(text_, v))) return v;
+    bool tooBig = false;
+    if (IsScalar() && !quoted_ && (ParseNumber(text_, v, &tooBig) || ParseSpecialFloat(text_, v))) return v;
+    if (tooBig) Fail("number " + text_ + " is out of range");
     Fail("expected a number, got " + Describe());
 }
 
@@ -240,7 +268,8 @@ float DataNode::As<float>() const {
         double special = 0;
         if (ParseSpecialFloat(text_, special)) return static_cast<float>(special);
         double wide = 0;
-        if (ParseNumber(text_, wide)) Fail("number " + text_ + " is out of range");
+        bool tooBig = false;
+        if (ParseNumber(text_, wide, &tooBig) || tooBig) Fail("number " + text_ + " is out of range");
     }
     Fail("expected a number, got " + Describe());
 }

@@ -44,7 +44,9 @@ public:
     // Location, for messages. Lines count from 1; 0 when unknown.
     const std::string& file() const;
     int line() const { return line_; }
-    const std::string& path() const { return path_; }
+    // The key path ("a.b[2].c"), built on demand from links shared with the parent, so
+    // a deep file costs one small link per node rather than a full path each.
+    std::string path() const;
     // "file:line: key 'a.b': " (the parts that are known).
     std::string Where() const;
     [[noreturn]] void Fail(std::string_view message) const;
@@ -80,19 +82,31 @@ public:
         return n && !n->IsNull() ? n->As<T>() : fallback;
     }
 
+    // One step of a key path: a key of a map or an index of a list below `parent`.
+    struct PathLink {
+        std::shared_ptr<const PathLink> parent;
+        std::string key;  // empty for a list index
+        size_t index = 0;
+    };
+    using PathRef = std::shared_ptr<const PathLink>;
+    static PathRef KeyPath(PathRef parent, std::string_view key);
+    static PathRef ItemPath(PathRef parent, size_t index);
+    const PathRef& pathRef() const { return path_; }
+
     // Building (parsers and writers). Paths and lines of added nodes are set by the
     // parsers; nodes built in code have none.
     DataNode& Add(DataNode item);
     // Appends, or replaces the value of an existing key.
     DataNode& Set(std::string key, DataNode value);
     void SetLocation(std::shared_ptr<const std::string> file, int line, std::string path);
+    void SetLocation(std::shared_ptr<const std::string> file, int line, PathRef path);
     // "a scalar 'fast'", "a list", "a map", "nothing": what a message says it got.
     std::string Describe() const;
 
 private:
     std::shared_ptr<const std::string> file_;
     std::string text_;
-    std::string path_;
+    PathRef path_;
     std::vector<std::string> keys_;
     std::vector<DataNode> items_;
     int line_ = 0;

@@ -1,6 +1,9 @@
 #include "engine/io/FieldReader.hpp"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/io/DataNode.hpp"
 
 namespace engine {
 
@@ -42,6 +45,53 @@ const DataNode* FieldReader::Take(std::string_view name) {
     level.used[static_cast<size_t>(i)] = true;
     const DataNode& n = level.map->items()[static_cast<size_t>(i)];
     return n.IsNull() ? nullptr : &n;
+}
+
+namespace {
+
+bool AllFinite(float v) { return std::isfinite(v); }
+template <int N, typename T>
+bool AllFinite(const glm::vec<N, T>& v) {
+    for (int i = 0; i < N; ++i)
+        if (!std::isfinite(v[i])) return false;
+    return true;
+}
+template <typename T>
+bool AllFinite(const std::vector<T>& v) {
+    for (const T& x : v)
+        if (!AllFinite(x)) return false;
+    return true;
+}
+
+std::string Number(double v) {
+    // Whole numbers without a fraction, others as the shortest float text.
+    if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    return FormatFloat(static_cast<float>(v));
+}
+
+}  // namespace
+
+template <typename T>
+void FieldReader::Finite(std::string_view name, T& v) {
+    const DataNode* n = Take(name);
+    if (!n) return;
+    T read = n->As<T>();
+    if (!AllFinite(read)) n->Fail("expected a finite number, got " + n->Describe());
+    v = read;
+}
+
+void FieldReader::Field(std::string_view name, float& v) { Finite(name, v); }
+void FieldReader::Field(std::string_view name, Vector2& v) { Finite(name, v); }
+void FieldReader::Field(std::string_view name, Vector3& v) { Finite(name, v); }
+void FieldReader::Field(std::string_view name, Vector4& v) { Finite(name, v); }
+void FieldReader::Field(std::string_view name, std::vector<float>& v) { Finite(name, v); }
+void FieldReader::Field(std::string_view name, std::vector<Vector3>& v) { Finite(name, v); }
+
+void FieldReader::CheckRange(std::string_view name, double value, double min, double max) {
+    if (value >= min && value <= max) return;
+    const DataNode* n = stack_.back().map->Find(name);
+    if (!n || n->IsNull()) return;  // a default out of range is the code's business
+    n->Fail("expected a value from " + Number(min) + " to " + Number(max) + ", got " + n->Describe());
 }
 
 void FieldReader::Field(std::string_view name, Color& v) {

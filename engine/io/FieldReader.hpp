@@ -32,16 +32,16 @@ public:
 
     void Field(std::string_view name, bool& v) override { Scalar(name, v); }
     void Field(std::string_view name, int& v) override { Scalar(name, v); }
-    void Field(std::string_view name, float& v) override { Scalar(name, v); }
+    void Field(std::string_view name, float& v) override;
     void Field(std::string_view name, std::string& v) override { Scalar(name, v); }
-    void Field(std::string_view name, Vector2& v) override { Scalar(name, v); }
-    void Field(std::string_view name, Vector3& v) override { Scalar(name, v); }
-    void Field(std::string_view name, Vector4& v) override { Scalar(name, v); }
+    void Field(std::string_view name, Vector2& v) override;
+    void Field(std::string_view name, Vector3& v) override;
+    void Field(std::string_view name, Vector4& v) override;
     void Field(std::string_view name, Color& v) override;
     void Field(std::string_view name, std::vector<int>& v) override { Scalar(name, v); }
-    void Field(std::string_view name, std::vector<float>& v) override { Scalar(name, v); }
+    void Field(std::string_view name, std::vector<float>& v) override;
     void Field(std::string_view name, std::vector<std::string>& v) override { Scalar(name, v); }
-    void Field(std::string_view name, std::vector<Vector3>& v) override { Scalar(name, v); }
+    void Field(std::string_view name, std::vector<Vector3>& v) override;
     void Field(std::string_view name, std::vector<Color>& v) override { Scalar(name, v); }
     void Field(std::string_view name, Fields& nested) override;
     void List(std::string_view name, size_t& count, const std::function<void(size_t)>& resize,
@@ -49,6 +49,7 @@ public:
     void Reference(std::string_view name, std::function<void(GameObject*)> assign) override;
 
 protected:
+    void CheckRange(std::string_view name, double value, double min, double max) override;
     void EnumByName(std::string_view name, int& value,
                     const std::vector<std::pair<std::string, int>>& names) override;
 
@@ -63,6 +64,9 @@ private:
     void Scalar(std::string_view name, T& v) {
         if (const DataNode* n = Take(name)) v = n->As<T>();
     }
+    // Authored numbers are finite: .nan and .inf are refused like 1e999 is.
+    template <typename T>
+    void Finite(std::string_view name, T& v);
     void VisitMap(const DataNode& map, Fields& target);
 
     const DataNode& map_;

@@ -132,19 +132,30 @@ std::string Preferences::GetString(std::string_view key, std::string_view fallba
                : std::string(fallback);
 }
 
-void Preferences::SetInt(std::string_view key, int value) {
-    values_.insert_or_assign(std::string(key), Value(value));
+void Preferences::Put(std::string_view key, Value value) {
+    auto it = values_.find(key);
+    if (it != values_.end() && Same(it->second, value)) return;  // nothing new to write
+    if (it != values_.end())
+        it->second = std::move(value);
+    else
+        values_.emplace(std::string(key), std::move(value));
     dirty_ = true;
 }
 
-void Preferences::SetFloat(std::string_view key, float value) {
-    values_.insert_or_assign(std::string(key), Value(value));
-    dirty_ = true;
+bool Preferences::Same(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    // Floats by their bits: 0.0 and -0.0 are different texts, and a NaN equals itself.
+    if (auto* fa = std::get_if<float>(&a))
+        return std::memcmp(fa, std::get_if<float>(&b), sizeof(float)) == 0;
+    return a == b;
 }
+
+void Preferences::SetInt(std::string_view key, int value) { Put(key, Value(value)); }
+
+void Preferences::SetFloat(std::string_view key, float value) { Put(key, Value(value)); }
 
 void Preferences::SetString(std::string_view key, std::string_view value) {
-    values_.insert_or_assign(std::string(key), Value(std::string(value)));
-    dirty_ = true;
+    Put(key, Value(std::string(value)));
 }
 
 void Preferences::DeleteKey(std::string_view key) {
@@ -155,6 +166,7 @@ void Preferences::DeleteKey(std::string_view key) {
 }
 
 void Preferences::DeleteAll() {
+    if (values_.empty()) return;
     values_.clear();
     dirty_ = true;
 }
@@ -253,9 +265,11 @@ bool Preferences::Save() {
     temp += ".tmp";
     std::string data = Serialise();
     auto fail = [&](const char* what) {
-        std::string m = "could not save preferences to " + file_.string() + ": " + what + " (" +
-                        std::strerror(errno) + ")";
-        Log::Error(m);
+        // Reported when saving starts to fail, not at every later attempt.
+        if (!failing_)
+            Log::Error("could not save preferences to " + file_.string() + ": " + what + " (" +
+                       std::strerror(errno) + "); the game goes on and tries again at the next save");
+        failing_ = true;
         return false;
     };
 
@@ -282,6 +296,8 @@ bool Preferences::Save() {
         ::close(dir);
     }
     dirty_ = false;
+    if (failing_) Log::Info("saving preferences to " + file_.string() + " works again");
+    failing_ = false;
     return true;
 }
 

@@ -43,8 +43,9 @@ public:
     void DeleteAll();
     size_t size() const { return values_.size(); }
 
-    // Writes the file when something changed since the last load or save. Returns false
-    // (and logs an error) when the disk refuses; the values stay in memory.
+    // Writes the file when something changed since the last load or save (setting a value
+    // to what it already holds is no change). Returns false when the disk refuses; the
+    // values stay in memory. A run of failures is logged once, and the recovery once.
     bool Save();
 
     const std::filesystem::path& file() const { return file_; }
@@ -53,6 +54,9 @@ public:
 
 private:
     using Value = std::variant<int, float, std::string>;
+    // Stores `value`; marks the file for saving only when it differs from what is held.
+    void Put(std::string_view key, Value value);
+    static bool Same(const Value& a, const Value& b);
     void Load();
     void SetAside(const std::string& reason);
     std::string Serialise() const;
@@ -63,6 +67,8 @@ private:
     bool dirty_ = false;
     // The damaged file could not be moved: saving would destroy it, so saving is off.
     bool saveBlocked_ = false;
+    // The last save failed (already reported); the next success is reported too.
+    bool failing_ = false;
 };
 
 }  // namespace engine

@@ -69,10 +69,13 @@ public:
     // Unknown classes, bad fields and unresolved references throw naming the template
     // file, the object and the class.
     GameObject& Instantiate(Transform* parent = nullptr) const;
-
-private:
+    // Every component class of the tree is registered; a DataError naming the file, line,
+    // object and class otherwise. Start-up runs it on every template (Templates::
+    // ValidateAll), so a misspelt class stops the game at load, not when the template is
+    // first built mid-race.
     void Validate() const;
 
+private:
     std::string name_;
     std::string file_;
     TemplateObject root_;

@@ -49,6 +49,10 @@ std::vector<const Template*> Templates::Under(std::string_view folder) {
     return out;
 }
 
+void Templates::ValidateAll() {
+    for (const Template* t : Under()) t->Validate();
+}
+
 void Templates::Clear() {
     Cache().clear();
 }

@@ -22,6 +22,9 @@ public:
     static GameObject& Instantiate(std::string_view name, Transform* parent = nullptr) {
         return Get(name).Instantiate(parent);
     }
+    // Parses every template and checks that all their component classes are registered
+    // (Template::Validate): run once start-up has registered every class.
+    static void ValidateAll();
     // Forgets what was parsed (tests, or after the resource roots change).
     static void Clear();
 };

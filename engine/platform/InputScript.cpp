@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <string_view>
 #include <fstream>
 #include <sstream>
 
@@ -13,14 +15,27 @@ bool ParseInt(const std::string& s, int64_t& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// A finite number: "nan", "inf" and overflowing values are not window positions.
 bool ParseFloat(const std::string& s, float& out) {
-    try {
-        size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
+    std::string_view v(s);
+    if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+    auto r = std::from_chars(v.data(), v.data() + v.size(), out);
+    return r.ec == std::errc() && r.ptr == v.data() + v.size() && std::isfinite(out);
+}
+
+// The names the platform layer gives keys, as a script may write them.
+bool KnownKey(const std::string& k) {
+    static const char* const named[] = {"Escape", "Return", "Space",  "Tab",  "Backspace",
+                                        "Up",     "Down",   "Left",   "Right"};
+    for (const char* n : named)
+        if (k == n) return true;
+    if (k.size() == 1 && ((k[0] >= 'A' && k[0] <= 'Z') || (k[0] >= '0' && k[0] <= '9'))) return true;
+    if (k.size() >= 2 && k.size() <= 3 && k[0] == 'F') {
+        int n = 0;
+        auto r = std::from_chars(k.data() + 1, k.data() + k.size(), n);
+        return r.ec == std::errc() && r.ptr == k.data() + k.size() && n >= 1 && n <= 12 && k[1] != '0';
     }
+    return false;
 }
 
 }  // namespace
@@ -39,7 +54,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
     std::string line;
     int lineNo = 0;
     auto fail = [&](const std::string& why) {
-        throw InputScriptError(source + ":" + std::to_string(lineNo) + ": " + why + " (expected 'FRAME down|up|move X Y' or 'FRAME key NAME')");
+        throw InputScriptError(source + ":" + std::to_string(lineNo) + ": " + why + " (expected 'FRAME down|up|move X Y', 'FRAME key NAME', 'FRAME focus lost|gained' or 'FRAME window minimised|restored')");
     };
     while (std::getline(lines, line)) {
         ++lineNo;
@@ -54,6 +69,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         const std::string& kind = w[1];
         if (kind == "key") {
             if (w.size() != 3) fail("a key event takes one key name");
+            if (!KnownKey(w[2]))
+                fail("unknown key '" + w[2] + "' (keys: Escape, Return, Space, Tab, Backspace, Up, Down, Left, Right, A-Z, 0-9, F1-F12)");
             e.event.kind = InputEvent::Kind::Key;
             e.event.key = w[2];
         } else if (kind == "down" || kind == "up" || kind == "move") {
@@ -61,7 +78,17 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
             e.event.kind = InputEvent::Kind::Pointer;
             e.event.phase = kind == "down" ? PointerPhase::Down : kind == "up" ? PointerPhase::Up : PointerPhase::Move;
             if (!ParseFloat(w[2], e.event.position.x) || !ParseFloat(w[3], e.event.position.y))
-                fail("X and Y must be numbers");
+                fail("X and Y must be finite numbers, got '" + w[2] + "' and '" + w[3] + "'");
+        } else if (kind == "focus" || kind == "window") {
+            const bool focus = kind == "focus";
+            const char* on = focus ? "gained" : "restored";
+            const char* off = focus ? "lost" : "minimised";
+            if (w.size() != 3 || (w[2] != on && w[2] != off))
+                fail("a " + kind + " event takes '" + on + "' or '" + off + "'");
+            using C = WindowChange;
+            C change = focus ? (w[2] == on ? C::FocusGained : C::FocusLost) : (w[2] == on ? C::Restored : C::Minimised);
+            script.windowEntries_.push_back({e.frame, change});
+            continue;
         } else {
             fail("unknown event kind '" + kind + "'");
         }
@@ -69,10 +96,16 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
     }
     std::stable_sort(script.entries_.begin(), script.entries_.end(),
                      [](const Entry& a, const Entry& b) { return a.frame < b.frame; });
+    std::stable_sort(script.windowEntries_.begin(), script.windowEntries_.end(),
+                     [](const WindowEntry& a, const WindowEntry& b) { return a.frame < b.frame; });
     return script;
 }
 
-void InputScript::PushFrame(int64_t frame) {
+void InputScript::PushFrame(int64_t frame, const std::function<void(WindowChange)>& onWindow) {
+    while (nextWindow_ < windowEntries_.size() && windowEntries_[nextWindow_].frame <= frame) {
+        WindowChange c = windowEntries_[nextWindow_++].change;
+        if (onWindow) onWindow(c);
+    }
     while (next_ < entries_.size() && entries_[next_].frame <= frame) Input::Push(entries_[next_++].event);
 }
 

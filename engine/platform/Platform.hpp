@@ -41,6 +41,9 @@ public:
     virtual ~Platform() = default;
     // Reads pending events into engine::Input; false once the user asked to quit.
     virtual bool PollEvents() = 0;
+    // Sleeps until an event comes or `seconds` pass (a suspended game waits here
+    // instead of drawing frames); headless returns at once.
+    virtual void WaitEvents(double seconds) { (void)seconds; }
     virtual void Present() {}
     // Seconds since an arbitrary start, monotonic.
     virtual double Now() const = 0;

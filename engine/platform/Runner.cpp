@@ -7,16 +7,36 @@ namespace engine {
 
 int64_t Runner::Run(const RunOptions& options) {
     Platform::Callbacks callbacks;
-    callbacks.focus = [this](bool f) { world_.SendFocus(f); };
-    callbacks.pause = [this](bool p) { world_.SendPause(p); };
+    callbacks.focus = [this](bool f) {
+        if (focused_ == f) return;
+        focused_ = f;
+        world_.SendFocus(f);
+    };
+    callbacks.pause = [this](bool p) {
+        if (minimised_ == p) return;
+        minimised_ = p;
+        world_.SendPause(p);
+    };
     callbacks.quit = [this] { quit_ = true; };
     platform_.SetCallbacks(callbacks);
+    auto onWindow = [&callbacks](InputScript::WindowChange c) {
+        using C = InputScript::WindowChange;
+        if (c == C::FocusLost || c == C::FocusGained) callbacks.focus(c == C::FocusGained);
+        else callbacks.pause(c == C::Minimised);
+    };
 
-    int64_t frame = 0;
+    int64_t frame = 0, pass = 0;
     double last = platform_.Now();
-    while (!quit_ && (options.frames < 0 || frame < options.frames)) {
-        if (options.script) options.script->PushFrame(frame);
+    while (!quit_ && (options.frames < 0 || pass < options.frames)) {
+        if (options.script) options.script->PushFrame(pass, onWindow);
         if (!platform_.PollEvents()) break;
+        ++pass;
+        if (suspended()) {
+            // Nothing advances: no frame, no time; the window's events still come in.
+            platform_.WaitEvents(0.1);
+            last = platform_.Now();
+            continue;
+        }
         Input::BeginFrame();
         float dt = options.headlessFrame;
         if (!platform_.headless()) {

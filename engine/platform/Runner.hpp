@@ -2,6 +2,10 @@
 // The main loop: input -> world frame (fixed steps, update, tweens, animators, late
 // update, render) -> present. Headless runs use a fixed 1/60 s frame and never sleep,
 // so the same seed and input script give the same run frame for frame.
+//
+// A window that loses its focus or is minimised suspends the game like a phone app in
+// the background: the world hears of it (focus and pause callbacks), then no frame runs
+// until both are back, and the game goes on where it was, with no jump in time.
 #include <cstdint>
 #include <functional>
 
@@ -20,8 +24,10 @@ struct RunOptions {
 class Runner {
 public:
     Runner(World& world, Platform& platform) : world_(world), platform_(platform) {}
-    // Runs frames until the limit or a quit; returns the number of frames run.
+    // Runs frames until the limit or a quit; returns the number of frames run. The limit
+    // and an input script's frames count the loop's passes, suspended ones included.
     int64_t Run(const RunOptions& options);
+    bool suspended() const { return !focused_ || minimised_; }
     // Ask the loop to stop after the current frame.
     void Quit() { quit_ = true; }
     // Called after each frame's render, before present (screenshots hook in here).
@@ -31,6 +37,7 @@ private:
     World& world_;
     Platform& platform_;
     bool quit_ = false;
+    bool focused_ = true, minimised_ = false;
 };
 
 }  // namespace engine

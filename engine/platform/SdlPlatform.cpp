@@ -93,6 +93,12 @@ public:
 
     void Present() override { SDL_GL_SwapWindow(window_); }
 
+    void WaitEvents(double seconds) override {
+        // Offscreen runs are headless: they never wait.
+        if (options_.offscreen) return;
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0));
+    }
+
     double Now() const override {
         return double(SDL_GetPerformanceCounter() - start_) / double(SDL_GetPerformanceFrequency());
     }

@@ -187,6 +187,7 @@ void Light::VisitFields(FieldVisitor& v) {
 
 void Camera::VisitFields(FieldVisitor& v) {
     v.Field("fieldOfView", fieldOfView);
+    v.Field("minimumAspect", minimumAspect);
     v.Field("nearClipPlane", nearClipPlane);
     v.Field("farClipPlane", farClipPlane);
     v.Field("orthographic", orthographic);

@@ -1,5 +1,8 @@
 #include "engine/render/Camera.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
@@ -31,6 +34,12 @@ int Camera::pixelHeight() const {
 
 float Camera::aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
 
+float Camera::VerticalFieldOfView(float a) const {
+    if (!(minimumAspect > 0) || !(a > 0) || a >= minimumAspect) return fieldOfView;
+    float halfTan = std::tan(fieldOfView * 0.5f * math::Deg2Rad) * minimumAspect / a;
+    return std::min(170.0f, 2.0f * std::atan(halfTan) * math::Rad2Deg);
+}
+
 Matrix4 Camera::worldToCameraMatrix() const {
     const Transform& t = transform();
     Matrix4 m = glm::translate(Matrix4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
@@ -44,7 +53,7 @@ Matrix4 Camera::projectionMatrix() const {
         float h = orthographicSize, w = h * aspect();
         return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
     }
-    return glm::perspectiveLH_NO(fieldOfView * math::Deg2Rad, aspect(), nearClipPlane, farClipPlane);
+    return glm::perspectiveLH_NO(VerticalFieldOfView() * math::Deg2Rad, aspect(), nearClipPlane, farClipPlane);
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {

@@ -29,6 +29,10 @@ public:
     std::string_view TypeName() const override { return "Camera"; }
 
     float fieldOfView = 60.0f;  // vertical, degrees
+    // Windows narrower than this aspect (width / height) widen the vertical field so the
+    // horizontal one stays what it is at this aspect: a portrait framing then loses
+    // nothing at the sides of a taller screen. 0 keeps the vertical field as it is.
+    float minimumAspect = 0.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     bool orthographic = false;
@@ -46,6 +50,9 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;
+    // The vertical field actually drawn at an aspect (see minimumAspect).
+    float VerticalFieldOfView(float aspect) const;
+    float VerticalFieldOfView() const { return VerticalFieldOfView(this->aspect()); }
 
     Matrix4 worldToCameraMatrix() const;
     Matrix4 projectionMatrix() const;

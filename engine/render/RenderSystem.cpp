@@ -797,14 +797,16 @@ struct RenderSystem::Impl {
         glDepthMask(GL_TRUE);
         if (cam.clearFlags == CameraClearFlags::SolidColor) {
             const Color& c = cam.backgroundColor;
-            glClearColor(c.r, c.g, c.b, 1.0f);
+            // A texture keeps the background's alpha, so a picture of a model (an item
+            // icon) can lie over the UI; the screen is always opaque.
+            glClearColor(c.r, c.g, c.b, cam.targetTexture() ? c.a : 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else if (cam.clearFlags == CameraClearFlags::Depth) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         glDisable(GL_SCISSOR_TEST);
 
-        Matrix4 proj = glm::perspectiveLH_NO(cam.fieldOfView * math::Deg2Rad, float(vw) / float(vh), cam.nearClipPlane,
+        Matrix4 proj = glm::perspectiveLH_NO(cam.VerticalFieldOfView(float(vw) / float(vh)) * math::Deg2Rad, float(vw) / float(vh), cam.nearClipPlane,
                                              cam.farClipPlane);
         if (cam.orthographic) {
             float h = cam.orthographicSize, w = h * float(vw) / float(vh);

@@ -50,9 +50,13 @@ private:
         } else if constexpr (std::is_convertible_v<U, std::string_view>) {
             Quoted(std::string_view(v), first);
         } else if constexpr (std::is_pointer_v<U>) {
+            // The pointee must be complete wherever an event is raised: were it only declared
+            // in some files, those would trace "object" and the linker would keep either
+            // version of this function (it did: sanitizer builds traced no racer names).
+            static_assert(requires { v->GetName(); },
+                          "raising an event with an object argument: include the object's class header here");
             if (!v) Raw("null", first);
-            else if constexpr (requires { v->GetName(); }) Quoted(v->GetName(), first);
-            else Quoted("object", first);
+            else Quoted(v->GetName(), first);
         } else {
             Quoted("value", first);
         }

@@ -39,7 +39,7 @@ void PerformanceManager::Initialise() {
     }
     Reset();
     counterSucceed_ = 0;
-    ChangePipeline(StorageManager::GetInt(currentPipelineKey, 2));
+    ChangePipeline(StorageManager::GetInt(currentPipelineKey, 2, 0, std::max(0, static_cast<int>(assets_.size()) - 1)));
     static bool subscribed = false;
     if (!subscribed) {
         Events::Update += Function<&PerformanceManager::OnUpdate>();

@@ -18,6 +18,8 @@ std::vector<Type>& Types() {
 }
 std::map<std::string, std::unique_ptr<Application>, std::less<>> g_byName;
 std::map<std::type_index, Application*> g_byType;
+// Files of the folder that hold nothing: the likely reason an asset is missing.
+std::vector<std::string> g_empty;
 
 void OnRemoteParameters(const std::string& json) {
     for (auto& [name, asset] : g_byName) asset->ApplyRemoteParameters(json);
@@ -37,6 +39,7 @@ void SettingsManager::Initialise() {
     for (auto& entry : engine::Resources::List("Settings", ".yaml")) {
         auto doc = engine::Resources::LoadYaml("Settings", entry.name);
         const engine::DataNode& root = doc.root();
+        if (root.IsNull()) g_empty.push_back(doc.label());
         const engine::DataNode* cls = root.Find(Application::classKey);
         if (!cls) continue;  // plain YAML texts (settings, layers, physics) are not assets
         std::string className = cls->As<std::string>();
@@ -61,6 +64,17 @@ void SettingsManager::Initialise() {
 void SettingsManager::Clear() {
     g_byName.clear();
     g_byType.clear();
+    g_empty.clear();
+}
+
+std::string SettingsManager::NotFound(std::type_index type) {
+    std::string name = type.name();
+    for (auto& t : Types())
+        if (t.type == type) name = t.className;
+    std::string m = "Settings of type <b>" + name + "</b> are not found: no file in the resource folder Settings has 'class: " +
+                    name + "'";
+    for (const std::string& e : g_empty) m += "; " + e + " is empty";
+    return m + ".";
 }
 
 Application& SettingsManager::GetSettings(std::string_view fileName) {
@@ -73,6 +87,12 @@ Application& SettingsManager::GetSettings(std::string_view fileName) {
 Application* SettingsManager::ByType(std::type_index type) {
     auto it = g_byType.find(type);
     return it == g_byType.end() ? nullptr : it->second;
+}
+
+void SettingsManager::CheckRemoteParameters(std::string_view json) {
+    for (auto& [name, asset] : g_byName)
+        for (auto& t : Types())
+            if (t.type == std::type_index(typeid(*asset))) t.make()->ApplyRemoteParameters(json);
 }
 
 const std::string& SettingsManager::GetServicesLeaderboardID(int index) {

@@ -31,16 +31,21 @@ public:
     template <typename T>
     static T& GetSettings() {
         auto* a = dynamic_cast<T*>(ByType(typeid(T)));
-        if (!a) throw std::logic_error(std::string("Settings of type <b>") + typeid(T).name() + "</b> are not found.");
+        if (!a) throw std::logic_error(NotFound(typeid(T)));
         return *a;
     }
     static Application& GetSettings(std::string_view fileName);
     static const std::string& GetServicesLeaderboardID(int index);
+    // Applies remote parameters to a fresh copy of every asset, so that a text that
+    // does not fit throws (naming the field) before any live asset is touched.
+    static void CheckRemoteParameters(std::string_view json);
 
 private:
     using Factory = std::function<std::unique_ptr<Application>()>;
     static void AddType(std::string className, std::type_index type, Factory f);
     static Application* ByType(std::type_index type);
+    // Names the class an asset must carry and the folder it belongs in.
+    static std::string NotFound(std::type_index type);
 };
 
 }  // namespace vantor::framework

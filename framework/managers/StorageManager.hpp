@@ -10,6 +10,11 @@ class StorageManager {
 public:
     static int GetInt(std::string_view key, int fallback = 0);
     static float GetFloat(std::string_view key, float fallback = 0.0f);
+    // A stored counter kept inside [min, max]. A value outside (an edited or damaged
+    // save) is reported once, replaced in the store by the nearest valid one, and the
+    // game goes on with that; a float that is not a number takes the fallback.
+    static int GetInt(std::string_view key, int fallback, int min, int max);
+    static float GetFloat(std::string_view key, float fallback, float min, float max);
     static std::string GetString(std::string_view key, std::string_view fallback = {});
     // True only when the stored integer is exactly 1.
     static bool GetBool(std::string_view key, bool fallback = false);

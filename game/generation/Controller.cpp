@@ -8,9 +8,10 @@ namespace vantor::application::generation {
 
 void Controller::Generate() {
     // Each step advances z by the block's length; a block of length 0 only moves on to
-    // the next block, and an empty list generates nothing.
-    int guard = 0;
-    while (IsCanGenerate()) {
+    // the next block, and an empty list generates nothing. However far ahead the leader
+    // is (extreme tuning, a racer flung to the horizon), one call places at most
+    // maxBlocksPerGenerate blocks: the rest follow in later frames.
+    for (int placed = 0; placed < maxBlocksPerGenerate && IsCanGenerate(); ++placed) {
         BlockData* block = GetCurrentBlockData();
         if (!block) break;
         for (BaseGenerator* g : generators) g->Generate();
@@ -18,7 +19,6 @@ void Controller::Generate() {
         currentGenerationPosition.z += block->settings.length;
         ++currentBlockIndex;
         GenerationStepEnded();
-        if (block->settings.length <= 0.0f && ++guard > 10000) break;
     }
 }
 

@@ -13,6 +13,9 @@ namespace vantor::application::generation {
 
 class Controller {
 public:
+    // Far more than a frame ever needs (a course keeps a handful of blocks ahead).
+    static constexpr int maxBlocksPerGenerate = 64;
+
     virtual ~Controller() = default;
 
     virtual void Generate();

@@ -1,6 +1,12 @@
 #include "game/generation/StickSpawnTrigger.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/render/MeshLibrary.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "game/Events.hpp"
+#include "game/entities/store/ModelMaterials.hpp"
+#include "game/managers/ItemsManager.hpp"
 
 namespace vantor::application::generation {
 
@@ -20,8 +26,38 @@ void StickSpawnTrigger::SetPosition(const engine::Vector3& position) {
     SetStickMesh();
 }
 
+void StickSpawnTrigger::Subscribe() {
+    DynamicGenerationElement::Subscribe();
+    Events::StoreItemSelected += framework::Method<&StickSpawnTrigger::OnStoreItemSelected>(this);
+}
+
+void StickSpawnTrigger::Unsubscribe() {
+    DynamicGenerationElement::Unsubscribe();
+    Events::StoreItemSelected -= framework::Method<&StickSpawnTrigger::OnStoreItemSelected>(this);
+}
+
+void StickSpawnTrigger::OnStoreItemSelected(managers::ItemCell* cell) {
+    if (cell && cell->type() == managers::ItemType::Stick) SetStickMesh();
+}
+
 void StickSpawnTrigger::SetStickMesh() {
-    // Pole skins come with the store; until then both lanes show the one pole mesh.
+    using managers::ItemsManager;
+    using managers::ItemType;
+    if (!stickMesh || ItemsManager::itemCells.empty()) return;
+    managers::ItemCell* cell = nullptr;
+    if (transform().position().x > playerLaneX) {
+        cell = ItemsManager::GetSelectedItemOfType(ItemType::Stick);
+    } else {
+        auto poles = ItemsManager::GetItemCellsOfType(ItemType::Stick);
+        cell = poles.size() > 1 ? poles[1] : poles.front();
+    }
+    auto mesh = engine::MeshLibrary::TryFind(cell->data.GetMesh());
+    auto* filter = stickMesh->GetComponent<engine::MeshFilter>();
+    auto* renderer = stickMesh->GetComponent<engine::MeshRenderer>();
+    if (!mesh || !filter || !renderer || filter->sharedMesh() == mesh) return;
+    filter->SetSharedMesh(mesh);
+    // A pole to pick up glows like every reward on the course.
+    renderer->SetSharedMaterials(store::ModelMaterials(*mesh, "Reward"));
 }
 
 void StickSpawnTrigger::Collect() {

@@ -4,6 +4,10 @@
 // placed anew.
 #include "game/generation/DynamicGenerationElement.hpp"
 
+namespace vantor::application::managers {
+class ItemCell;
+}
+
 namespace vantor::application::generation {
 
 class StickSpawnTrigger : public DynamicGenerationElement {
@@ -11,6 +15,11 @@ public:
     std::string_view TypeName() const override { return "Vantor.Application.Generation.StickSpawnTrigger"; }
     void VisitFields(engine::FieldVisitor& v) override;
     void OnCreate() override;
+    void Subscribe() override;
+    void Unsubscribe() override;
+    void OnStoreItemSelected(managers::ItemCell* cell);
+
+    static constexpr float playerLaneX = 2.0f;
 
     // Authored: the node that shows the pole to pick up.
     engine::GameObject* stickMesh = nullptr;

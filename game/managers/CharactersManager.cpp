@@ -56,7 +56,7 @@ float CharactersManager::GetCharacterProgress(const Character& c) {
 void CharactersManager::OnUpdate() {
     if (StatesManager::currentState != StatesManager::State::Game) return;
     OrderPass(
-        characters, [](const Character& c) { return c.transform().localPosition().z; },
+        characters, [](const Character& c) { return c.StandingZ(); },
         [](Character& oldLeader, Character& newLeader) {
             oldLeader.HideCrown();
             newLeader.ShowCrown();

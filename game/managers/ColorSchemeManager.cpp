@@ -43,6 +43,7 @@ void ColorSchemeManager::Initialise() {
     lastSavedScheme = StorageManager::GetInt(lastSavedSchemeKey, -1);
     Events::LocationChanged += framework::Function<&ColorSchemeManager::OnLocationChanged>();
     Events::MenuState += framework::Function<&ColorSchemeManager::OnMenuState>();
+    Events::StoreState += framework::Function<&ColorSchemeManager::ApplyStoreLights>();
     Events::ApplicationFinished += framework::Function<&ColorSchemeManager::OnApplicationFinished>();
 }
 

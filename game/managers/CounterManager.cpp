@@ -1,5 +1,8 @@
 #include "game/managers/CounterManager.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include "framework/managers/StorageManager.hpp"
 #include "game/Events.hpp"
 #include "game/managers/LevelsManager.hpp"
@@ -17,20 +20,28 @@ void CounterManager::Initialise() {
     Events::PlayerCoinCollected += framework::Function<&CounterManager::OnPlayerCoinCollected>();
 }
 
+namespace {
+// Sums saturate instead of overflowing; the stored range is enforced when loading.
+int ClampedBalance(int64_t balance) {
+    return static_cast<int>(std::clamp<int64_t>(balance, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+}  // namespace
+
 void CounterManager::AddCurrency(int value) {
-    values.currency += value;
+    values.currency = ClampedBalance(int64_t{values.currency} + value);
     Events::CurrencyChanged.Call(value);
 }
 
 void CounterManager::RemoveCurrency(int value) {
-    values.currency -= value;
+    values.currency = ClampedBalance(int64_t{values.currency} - value);
     Events::CurrencyChanged.Call(-value);
 }
 
 void CounterManager::Load() {
-    values.score.best = StorageManager::GetInt(bestScoreKey, 0);
-    values.level = StorageManager::GetInt(levelKey, 1);
-    values.currency = StorageManager::GetInt(currencyKey, 0);
+    values.score.best = StorageManager::GetInt(bestScoreKey, 0, 0, std::numeric_limits<int>::max());
+    values.level = StorageManager::GetInt(levelKey, 1, 1, maxLevel);
+    values.currency = StorageManager::GetInt(currencyKey, 0, 0, maxCurrency);
     if (levelOverride_ > 0) {
         values.level = levelOverride_;
         levelOverride_ = 0;
@@ -60,7 +71,7 @@ void CounterManager::OnPreReset() { Reset(); }
 
 void CounterManager::OnLevelFinished(int) {
     // A failed level is played again.
-    if (LevelsManager::IsCurrentLevelSucceed()) ++values.level;
+    if (LevelsManager::IsCurrentLevelSucceed() && values.level < maxLevel) ++values.level;
     Save();
 }
 

@@ -11,6 +11,9 @@ public:
     static constexpr std::string_view levelKey = "values.level";
     static constexpr std::string_view currencyKey = "values.currency";
     static constexpr std::string_view bestScoreKey = "values.score.best";
+    // Valid ranges of the stored counters: a save outside them is corrected on load.
+    static constexpr int maxLevel = 1000000;
+    static constexpr int maxCurrency = 999999999;
 
     struct Score {
         int current;

@@ -1,9 +1,11 @@
 #include "game/managers/DataManager.hpp"
 
+#include <cstdint>
 #include <algorithm>
 #include <map>
 #include <stdexcept>
 
+#include "engine/core/Log.hpp"
 #include "engine/io/Resources.hpp"
 #include "framework/managers/NodeTypes.hpp"
 #include "game/Events.hpp"
@@ -105,16 +107,25 @@ DataManager::BlockData* DataManager::FindBlock(const std::string& name) {
 
 int DataManager::LevelIndexFor(int level, int levelsCount) {
     if (levelsCount < 2) throw std::logic_error("At least two levels are needed (entry 0 is never played).");
-    int m = (level - 1) % (levelsCount - 1);
+    int64_t m = (int64_t{level} - 1) % (levelsCount - 1);
     if (m < 0) m += levelsCount - 1;
-    return m + 1;
+    return static_cast<int>(m) + 1;
 }
 
 void DataManager::ChooseLevel(int level) {
     auto& s = SettingsManager::application();
     if (isOverloadNeeded) {
-        OverloadLevelData(s.generationDataOverloads);
         isOverloadNeeded = false;
+        // The overrides come from outside the game: a list that does not fit the levels
+        // is reported and the authored order kept, never a failed start.
+        std::vector<LevelData*> authored = levelsData;
+        try {
+            OverloadLevelData(s.generationDataOverloads);
+            if (levelsData.size() < 2) throw std::logic_error("the overrides leave fewer than two levels");
+        } catch (const std::logic_error& e) {
+            levelsData = std::move(authored);
+            engine::Log::Error(std::string("Remote level overrides ignored: ") + e.what());
+        }
     }
     currentLevelData = levelsData[static_cast<size_t>(LevelIndexFor(level, static_cast<int>(levelsData.size())))];
     Assemble(*currentLevelData, specialData, finishBlockData, s.plankFrequency, s.blocksIndent,

@@ -16,7 +16,7 @@ float DifficultyManager::minDifficulty() { return SettingsManager::application()
 float DifficultyManager::maxDifficulty() { return SettingsManager::application().maxDifficulty; }
 
 void DifficultyManager::Initialise() {
-    difficultyFactor = StorageManager::GetFloat(difficultyFactorKey, difficultyStart());
+    difficultyFactor = StorageManager::GetFloat(difficultyFactorKey, difficultyStart(), minDifficulty(), maxDifficulty());
     newDifficultyFactor = difficultyFactor;
     Events::Reset += framework::Function<&DifficultyManager::OnReset>();
     Events::LevelSucceed += framework::Function<&DifficultyManager::OnLevelSucceed>();

@@ -1,6 +1,7 @@
 #include "game/managers/InputManager.hpp"
 
 #include "engine/core/Input.hpp"
+#include "framework/services/publisher/LocalPublisher.hpp"
 #include "game/Events.hpp"
 
 namespace vantor::application::managers {
@@ -9,7 +10,9 @@ void InputManager::Initialise() { Events::Update += framework::Function<&OnUpdat
 
 void InputManager::OnUpdate() {
     static const std::string key = backKey;
-    if (engine::Input::GetKeyDown(key)) Events::EscapeButtonClicked.Call();
+    // While an ad card is up the back key is its close button, not the game's.
+    if (engine::Input::GetKeyDown(key) && !framework::services::LocalPublisher::IsCardShowing())
+        Events::EscapeButtonClicked.Call();
 }
 
 }  // namespace vantor::application::managers

@@ -1,6 +1,6 @@
 #pragma once
 // The back key: Escape on the desktop (and the phone's back button through SDL) raises
-// EscapeButtonClicked once per press.
+// EscapeButtonClicked once per press, except while an ad card is up (it takes the key).
 namespace vantor::application::managers {
 
 class InputManager {

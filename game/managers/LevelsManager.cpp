@@ -1,5 +1,6 @@
 #include "game/managers/LevelsManager.hpp"
 
+#include "framework/services/Publisher.hpp"
 #include "game/Events.hpp"
 #include "game/managers/CounterManager.hpp"
 #include "game/managers/DataManager.hpp"
@@ -54,7 +55,7 @@ void LevelsManager::FinishLevel() {
     if (passed) {
         isCurrentLevelSucceed = true;
         isPreviousLevelSucceed = true;
-        if (currentLevelIndex == aggressivePromotionAfterLevel) Events::PublisherAggressivePromotionEnabled.Call();
+        if (currentLevelIndex == aggressivePromotionAfterLevel) framework::services::Publisher::EnableAggressivePromotion();
         Events::LevelSucceed.Call(currentLevelIndex, place);
     } else {
         isCurrentLevelSucceed = false;

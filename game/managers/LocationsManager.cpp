@@ -1,6 +1,8 @@
 #include "game/managers/LocationsManager.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Format.hpp"
@@ -10,6 +12,7 @@
 #include "engine/render/Shader.hpp"
 #include "framework/managers/StorageManager.hpp"
 #include "game/Events.hpp"
+#include "game/managers/CounterManager.hpp"
 #include "game/managers/DataManager.hpp"
 #include "game/managers/LevelsManager.hpp"
 #include "game/managers/SettingsManager.hpp"
@@ -19,8 +22,8 @@ namespace vantor::application::managers {
 using framework::StorageManager;
 
 void LocationsManager::Initialise() {
-    currentLocationIndex = StorageManager::GetInt(currentLocationIndexKey, 0);
-    lastRandomLocationIndex = StorageManager::GetInt(lastRandomLocationIndexKey, -1);
+    currentLocationIndex = StorageManager::GetInt(currentLocationIndexKey, 0, 0, CounterManager::maxLevel);
+    lastRandomLocationIndex = StorageManager::GetInt(lastRandomLocationIndexKey, -1, -1, CounterManager::maxLevel);
     locations.clear();
     currentLocation = nullptr;
     for (const auto& e : engine::Resources::List("Locations", ".yaml")) {
@@ -49,14 +52,21 @@ int LocationsManager::GetAbsoluteLocation(int level) {
 }
 
 int LocationsManager::GetAbsoluteLocation(int level, const std::vector<int>& perLocation) {
-    if (perLocation.empty()) throw std::out_of_range(engine::Format("Location info for level {0} not found.", level));
-    int first = 1;
-    for (int location = 0;; ++location) {
-        int count = perLocation[std::min(static_cast<size_t>(location), perLocation.size() - 1)];
-        if (count <= 0) throw std::out_of_range(engine::Format("Location info for level {0} not found.", level));
-        if (level < first + count) return location;
+    auto notFound = [&] { return std::out_of_range(engine::Format("Location info for level {0} not found.", level)); };
+    if (perLocation.empty()) throw notFound();
+    // 64-bit sums, and the repeating last entry by division: any level answers at once.
+    int64_t first = 1;
+    for (size_t location = 0; location < perLocation.size(); ++location) {
+        int count = perLocation[location];
+        if (count <= 0) throw notFound();
+        if (level < first + count) return static_cast<int>(location);
+        if (location + 1 == perLocation.size()) {
+            int64_t beyond = (int64_t{level} - first) / count;
+            return static_cast<int>(std::min<int64_t>(int64_t(location) + beyond, std::numeric_limits<int>::max()));
+        }
         first += count;
     }
+    throw notFound();
 }
 
 void LocationsManager::PrepareLocation() {

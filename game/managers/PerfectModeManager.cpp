@@ -1,12 +1,20 @@
 #include "game/managers/PerfectModeManager.hpp"
 
 #include "game/Events.hpp"
+#include "game/managers/PlayerManager.hpp"
 
 namespace vantor::application::managers {
 
 void PerfectModeManager::Initialise() {
     Events::PlayerVaulted += framework::Function<&PerfectModeManager::OnPlayerVaulted>();
     Events::Reset += framework::Function<&PerfectModeManager::OnReset>();
+    Events::CharacterDied += framework::Function<&PerfectModeManager::OnCharacterDied>();
+}
+
+void PerfectModeManager::OnCharacterDied(entities::Character* racer) {
+    if (!racer || racer != PlayerManager::GetCurrentPlayer() || perfectMovesCount == 0) return;
+    // The series ends the way a missed release ends it.
+    OnPlayerVaulted(false);
 }
 
 void PerfectModeManager::OnPlayerVaulted(bool isPerfect) {

@@ -1,6 +1,11 @@
 #pragma once
 // Counts the player's perfect vaults in a row; the third switches perfect mode on, the
-// first imperfect vault switches it off.
+// first imperfect vault switches it off, and so does the player's death: a vault that
+// ends in a gap or on a blade is no part of a series.
+namespace vantor::application::entities {
+class Character;
+}
+
 namespace vantor::application::managers {
 
 class PerfectModeManager {
@@ -10,6 +15,7 @@ public:
     static void Initialise();
     static void OnPlayerVaulted(bool isPerfect);
     static void OnReset();
+    static void OnCharacterDied(entities::Character* racer);
     static int GetPerfectMovesCount() { return perfectMovesCount; }
     static bool IsPerfectModeOn() { return isPerfectModeOn; }
 

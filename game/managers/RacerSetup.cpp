@@ -1,5 +1,6 @@
 #include "game/managers/RacerSetup.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "framework/managers/NodeTypes.hpp"
@@ -29,6 +30,10 @@ std::optional<float> RacersZ(bool ahead) {
     for (entities::Character* c : CharactersManager::characters) {
         if (!c) continue;
         float z = c->transform().position().z;
+        // Behind, a racer counts from the last ground it stood on: one flying on over a
+        // hole after its death comes back behind that spot, and the track there must
+        // still be in place.
+        if (!ahead) z = std::min(z, c->lastSafePoint.z);
         if (!best || (ahead ? z > *best : z < *best)) best = z;
     }
     return best;

@@ -8,6 +8,14 @@ void StatesManager::Initialise() { Events::ApplicationStarted += framework::Func
 
 void StatesManager::OnApplicationStarted() { ChangeState(State::Preload); }
 
+// A handler of the state's event may already have moved the flow on (PreFinish goes
+// straight to Finish without a chest room): that later change completes itself, and a
+// StateChanged for the state left behind would show its screens too early (behind an
+// interstitial that is still up).
+void StatesManager::CompleteIfStill(State state) {
+    if (currentState == state) Events::StateChanged.Call();
+}
+
 void StatesManager::ChangeState(State state) {
     if (state == currentState) return;
     previousState = currentState;
@@ -15,48 +23,41 @@ void StatesManager::ChangeState(State state) {
     switch (state) {
         case State::Preload:
             Events::PreloadState.Call();
-            Events::StateChanged.Call();
+            CompleteIfStill(state);
             break;
         case State::Rate:
             Events::RateState.Call();
-            Events::StateChanged.Call();
+            CompleteIfStill(state);
             break;
         case State::Tutorial:
             Events::TutorialState.Call();
-            Events::StateChanged.Call();
+            CompleteIfStill(state);
             break;
         case State::Game:
             Events::GameState.Call();
-            Events::StateChanged.Call();
+            CompleteIfStill(state);
             break;
         case State::Store:
             Events::StoreState.Call();
-            Events::StateChanged.Call();
+            CompleteIfStill(state);
             break;
         case State::PreFinish:
             Events::PreFinishState.Call();
-            Events::StateChanged.Call();
+            CompleteIfStill(state);
             break;
         case State::Menu:
             // Back from the tutorial or the store the level is still the one being played.
             if (previousState != State::Tutorial && previousState != State::Store) Events::RequestReset();
             Events::MenuState.Call();
-            CompleteEntryAfterInterstitial();
             break;
         case State::Finish:
             Events::FinishState.Call();
-            CompleteEntryAfterInterstitial();
             break;
         default:
             Events::StateChanged.Call();
             break;
     }
 }
-
-// Screens that switch on StateChanged must appear only after an interstitial has
-// closed. The interstitial rules are not in the game yet, so nothing is shown and the
-// entry completes at once; those rules take this call over.
-void StatesManager::CompleteEntryAfterInterstitial() { Events::StateChanged.Call(); }
 
 std::string_view StatesManager::Name(State state) {
     switch (state) {

@@ -2,7 +2,9 @@
 // The one global flow state. ChangeState is the only way to move it; each change raises
 // the new state's event, and screens, camera, racers and managers react to those.
 // Entering the menu after a level (anything but the tutorial or the store) first runs
-// the reset cycle, which builds the next level.
+// the reset cycle, which builds the next level. Entries into Menu and Finish raise only
+// their state's event: the ad rules (AdManager) complete them with StateChanged once
+// an interstitial has closed or been skipped.
 #include <cstdint>
 #include <string_view>
 
@@ -29,15 +31,13 @@ public:
     static void ChangeState(State state);
     static void ChangeStateToPrevious() { ChangeState(previousState); }
 
-    // Entries into Menu and Finish end here, once the interstitial rules are done.
-    static void CompleteEntryAfterInterstitial();
-
     static std::string_view Name(State state);
     // Back to None, for tests that run the flow more than once in one process.
     static void ResetForTests();
 
 private:
     static void OnApplicationStarted();
+    static void CompleteIfStill(State state);
 };
 
 }  // namespace vantor::application::managers

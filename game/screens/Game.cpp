@@ -1,5 +1,7 @@
 #include "game/screens/Game.hpp"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/render/Camera.hpp"
@@ -7,8 +9,12 @@
 #include "engine/ui/Text.hpp"
 #include "framework/managers/CameraManager.hpp"
 #include "game/Events.hpp"
+#include "game/entities/camera/CameraMain.hpp"
 #include "game/entities/characters/Character.hpp"
+#include "engine/core/Input.hpp"
+#include "game/entities/ui/KeysProgressBar.hpp"
 #include "game/entities/ui/TextPro.hpp"
+#include "game/managers/KeysManager.hpp"
 #include "game/managers/CharactersManager.hpp"
 #include "game/managers/FormatManager.hpp"
 #include "game/managers/SettingsManager.hpp"
@@ -31,7 +37,7 @@ void Game::VisitFields(engine::FieldVisitor& v) {
     engine::ReferenceComponent<framework::Node>(v, "collectedTextBackground", collectedTextBackground);
     engine::ReferenceComponent<framework::Text>(v, "collectedText", collectedText);
     engine::ReferenceComponent<entities::TextPro>(v, "placeText", placeText);
-    engine::ReferenceComponent<framework::Node>(v, "keysProgressBar", keysProgressBar);
+    engine::ReferenceComponent<entities::KeysProgressBar>(v, "keysProgressBar", keysProgressBar);
     v.Field("perfectTextColors", perfectTextColors);
     engine::ReferenceComponent<framework::Node>(v, "tutorialPanel", tutorialPanel);
 }
@@ -74,8 +80,10 @@ void Game::OnStartShowing() {
     if (tutorialPanel) tutorialPanel->Deactivate();
     if (perfectMoveText) perfectMoveText->Deactivate();
     StopTween(autoPerfectDeactivationTweenName, false);
-    // The keys bar shows the current count at once; the keys of the chests animate it.
-    if (keysProgressBar) keysProgressBar->Activate();
+    if (keysProgressBar) {
+        keysProgressBar->Activate();
+        keysProgressBar->SetKeysCount(managers::KeysManager::keysCount, false, false, false);
+    }
     if (splash) splash->SetFade(0.0f);
     if (perfectGlow) perfectGlow->SetFade(0.0f);
     if (collectedContainer) collectedContainer->Deactivate();
@@ -92,6 +100,17 @@ void Game::Update() {
                          Vector3(0.0f, collectedViewportOffsetY, 0.0f);
             collectedRect->SetAnchors(engine::Vector2(vp.x, vp.y), engine::Vector2(vp.x, vp.y));
         }
+    }
+    // The camera keeps the racer below the HUD's top row (the place and the keys).
+    if (auto* screen = GetComponent<engine::RectTransform>()) {
+        engine::Rect all = screen->worldRect();
+        float bottom = all.y + all.height;
+        engine::Transform* placeBadge = placeText ? placeText->transform().parent() : nullptr;
+        for (engine::Transform* t : {placeBadge, keysProgressBar ? &keysProgressBar->transform() : nullptr})
+            if (t && t->gameObject().activeInHierarchy())
+                if (auto* r = t->gameObject().GetComponent<engine::RectTransform>())
+                    bottom = std::min(bottom, r->worldRect().y);
+        if (all.height > 0) entities::CameraMain::hudBottom = (bottom - all.y) / all.height;
     }
     int place = CharactersManager::GetPlayerPosition();
     // Only on change: a new string re-shapes the text.
@@ -219,7 +238,19 @@ void Game::OnCurrencyChanged(int value) {
 }
 
 void Game::OnKeyFlewToPlayer() {
-    // The keys bar animates its count here once the chests' keys exist.
+    if (!keysProgressBar || !gameObject().activeInHierarchy()) return;
+    entities::KeysProgressBar* bar = keysProgressBar;
+    auto lightUp = [bar] { bar->AnimateCountFromPrevious(managers::KeysManager::keysCount, 0.0f); };
+    // The key goes on from the racer on screen to its slot, and lights it on landing.
+    entities::Character* player = CharactersManager::GetPlayer();
+    engine::Camera* cam = framework::CameraManager::camera ? framework::CameraManager::camera->GetCamera() : nullptr;
+    if (!player || !cam) {
+        lightUp();
+        return;
+    }
+    Vector3 vp = cam->WorldToViewportPoint(player->transform().position() + Vector3(0.0f, 1.0f, 0.0f));
+    Vector3 onCanvas(vp.x * float(engine::Input::screenWidth()), vp.y * float(engine::Input::screenHeight()), 0.0f);
+    bar->StartKeyParticleFrom(onCanvas, lightUp);
 }
 
 }  // namespace vantor::application::screens

@@ -15,6 +15,7 @@ class RectTransform;
 
 namespace vantor::application::entities {
 class Character;
+class KeysProgressBar;
 class TextPro;
 }  // namespace vantor::application::entities
 
@@ -41,8 +42,7 @@ public:
     framework::Node* collectedTextBackground = nullptr;
     framework::Text* collectedText = nullptr;
     entities::TextPro* placeText = nullptr;
-    // The keys bar of the chests; a plain node until the keys arrive.
-    framework::Node* keysProgressBar = nullptr;
+    entities::KeysProgressBar* keysProgressBar = nullptr;
     std::vector<engine::Color> perfectTextColors;
     framework::Node* tutorialPanel = nullptr;
     engine::RectTransform* collectedRect = nullptr;

@@ -34,6 +34,18 @@ TEST(Autoplay, EachOfTheFirstTenLevelsIsFinished) {
                              std::to_string(level),
                          true, tag);
         ASSERT_EQ(r.exitCode, 0) << r.output;
+        // The built-in player goes on through the finish screen into the next race; this
+        // test is about the first one.
+        {
+            bool finished = false;
+            for (size_t i = 0; i < r.trace.size(); ++i) {
+                if (r.trace[i]["event"] == "LevelFinished") finished = true;
+                if (finished && r.trace[i]["event"] == "MenuState") {
+                    r.trace.resize(i);
+                    break;
+                }
+            }
+        }
         EXPECT_EQ(Count(r, "GameState"), 1) << "the autoplayer starts the race from the menu";
         int finishFrame = -1, startFrame = 0;
         for (const auto& j : r.trace) {

@@ -8,27 +8,12 @@
 
 using testing_support::GameRun;
 using testing_support::RunGame;
+using testing_support::Find;
+using testing_support::FrameAt;
+using testing_support::Script;
 
 namespace {
 
-// Index of the first `event` (with `arg` as its first argument, when given) at or
-// after `from`; -1 when there is none.
-int Find(const GameRun& r, const std::string& event, size_t from = 0, const std::string& arg = "") {
-    for (size_t i = from; i < r.trace.size(); ++i) {
-        const auto& j = r.trace[i];
-        if (j["event"] != event) continue;
-        if (!arg.empty() && (j["args"].empty() || j["args"][0] != arg)) continue;
-        return static_cast<int>(i);
-    }
-    return -1;
-}
-int64_t FrameAt(const GameRun& r, int i) { return r.trace[static_cast<size_t>(i)]["frame"].get<int64_t>(); }
-
-std::string Script(const std::string& name, const std::string& lines) {
-    std::string path = testing_support::TempPath(name);
-    std::ofstream(path) << lines;
-    return path;
-}
 
 // The window is 540x960: (270, 800) is open sky below the hint, (95, 538) the store
 // button once it has slid in.
@@ -55,7 +40,10 @@ TEST(GameFlow, BootsThroughPreloadIntoTheMenuAndTheFirstTouchStartsTheRace) {
     }
     EXPECT_EQ(order, (std::vector<std::string>{"PreReset", "Reset", "PostReset", "MenuState", "StateChanged"}));
     int menuChanged = Find(r, "StateChanged", size_t(Find(r, "MenuState")));
-    EXPECT_EQ(Find(r, "ScreenStartShowing", size_t(menuChanged), "Menu"), menuChanged + 1);
+    // The menu starts showing on that StateChanged (other screens may answer it first).
+    int menuShowing = Find(r, "ScreenStartShowing", size_t(menuChanged), "Menu");
+    ASSERT_GT(menuShowing, menuChanged);
+    EXPECT_EQ(FrameAt(r, menuShowing), FrameAt(r, menuChanged));
 
     // The preload screen starts hiding 0.2 s (12 frames) after that StateChanged.
     int hiding = Find(r, "ScreenStartHidding", 0, "Preload");

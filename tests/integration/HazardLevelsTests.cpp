@@ -48,6 +48,9 @@ const std::vector<LevelRun>& Runs() {
             int startFrame = 0, finishFrame = -1, deaths = 0, hazardDeaths = 0;
             for (const auto& j : r.trace) {
                 const std::string name = j["event"].get<std::string>();
+                // The built-in player goes on from the finish screen into the next race:
+                // the counts are of the first one.
+                if (name == "MenuState" && finishFrame >= 0) break;
                 ++run.counts[name];
                 if (name == "GameState") startFrame = j["frame"].get<int>();
                 if (name == "LevelFinished" && finishFrame < 0) {

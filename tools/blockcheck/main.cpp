@@ -28,6 +28,7 @@
 #include "game/managers/DataManager.hpp"
 #include "game/managers/LocationsManager.hpp"
 #include "game/settings/Application.hpp"
+#include "game/settings/Store.hpp"
 
 using namespace vantor::application;
 using generation::BlockData;
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
         managers::RacerSetup::RegisterTypes();
         generation::UseResourceRootsForMeshesAndMaterials();
         vantor::framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
+        vantor::framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
         vantor::framework::SettingsManager::Initialise();
         auto& app = vantor::framework::SettingsManager::GetSettings<settings::Application>();
 

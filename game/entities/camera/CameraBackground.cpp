@@ -28,7 +28,7 @@ void CameraBackground::Update() {
     if (!cam || !meshFilter) return;
     // The corners of the full view at 0.99 of the far plane, in the camera's space.
     float z = cam->farClipPlane * 0.99f;
-    float h = std::tan(cam->fieldOfView * 0.5f * engine::math::Deg2Rad) * z;
+    float h = std::tan(cam->VerticalFieldOfView() * 0.5f * engine::math::Deg2Rad) * z;
     float w = h * cam->aspect();
     vertices[0] = {-w, -h, z};
     vertices[1] = {-w, h, z};

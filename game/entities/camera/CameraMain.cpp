@@ -1,5 +1,6 @@
 #include "game/entities/camera/CameraMain.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.hpp"
@@ -8,6 +9,7 @@
 #include "engine/render/Camera.hpp"
 #include "framework/managers/SettingsManager.hpp"
 #include "game/Events.hpp"
+#include "game/entities/characters/CharacterStates.hpp"
 #include "game/entities/characters/Player.hpp"
 #include "game/entities/characters/RaceContext.hpp"
 #include "game/entities/effects/WindParticle.hpp"
@@ -200,14 +202,80 @@ void CameraMain::UpdatePosition() {
     Character* player = managers::PlayerManager::GetCurrentPlayer();
     if (!player || !player->gameObject().activeInHierarchy()) return;
     Vector3 p = player->transform().localPosition(), c = transform().localPosition();
+    // Gap volumes reach far under the track, so the death (and the camera letting go)
+    // comes late: follow a falling racer only down to just below the track, and the
+    // picture stays above the course while the racer drops out of it.
+    p.y = std::max(p.y, player->lastGroundY - belowTrackFollow);
     const Vector3& d = currentPositionDamping;
     transform().SetLocalPosition({math::LerpUnclamped(c.x, p.x + floatingPosition.x, d.x),
                                   math::LerpUnclamped(c.y, p.y + floatingPosition.y, d.y),
                                   math::LerpUnclamped(c.z, p.z, d.z)});
+    if (RaceContext::IsState(State_::Game) && !dynamic_cast<Character::Dead*>(player->currentState()) &&
+        player->transform().position().y > player->lastGroundY - belowTrackFollow)
+        KeepInFrame();
+}
+
+bool CameraMain::RacerInView(const CameraMain& rig, float& feetY, float& headY, float& x, bool ahead) {
+    Character* player = managers::PlayerManager::GetCurrentPlayer();
+    engine::Camera* cam = rig.camera ? rig.camera->GetComponent<engine::Camera>() : nullptr;
+    if (!player || !cam) return false;
+    Vector3 feet = player->transform().position() + (ahead ? rig.racerLead_ : Vector3(0.0f));
+    Vector3 f = cam->WorldToViewportPoint(feet), h = cam->WorldToViewportPoint(feet + Vector3(0, racerHeadHeight, 0));
+    feetY = f.y;
+    headY = h.y;
+    x = f.x;
+    // Behind the camera (just put back on the course, far behind the picture): out of view.
+    if (f.z <= 0 || h.z <= 0) feetY = headY = x = -1.0f;
+    return true;
+}
+
+void CameraMain::KeepInFrame() {
+    float feetY, headY, x;
+    if (!RacerInView(*this, feetY, headY, x, true)) return;
+    const float top = hudBottom - frameMargin, bottom = frameMargin, left = frameMargin, right = 1.0f - frameMargin;
+    if (feetY == -1.0f && headY == -1.0f) {
+        // A respawn far behind the picture: meet the racer there at once.
+        Vector3 p = managers::PlayerManager::GetCurrentPlayer()->transform().localPosition();
+        transform().SetLocalPosition({p.x + floatingPosition.x, p.y + floatingPosition.y, p.z});
+        return;
+    }
+    const bool high = headY > top, low = feetY < bottom, side = x < left || x > right;
+    if (!high && !low && !side) return;
+    // The smallest move that brings the racer back, found by halving: the projection is
+    // monotonic in each of these offsets.
+    const Vector3 base = transform().localPosition();
+    auto fits = [&](const Vector3& offset) {
+        transform().SetLocalPosition(base + offset);
+        float fy, hy, px;
+        if (!RacerInView(*this, fy, hy, px, true)) return true;
+        return (high ? hy <= top : !low || fy >= bottom) && px >= left && px <= right;
+    };
+    // Up and a little back (a vault's height), down after it, or across towards the
+    // racer's side.
+    const Vector3 dir = high  ? math::Normalize(Vector3(0, 1, -0.35f))
+                        : low ? Vector3(0, -1, 0)
+                              : Vector3(x > right ? 1.0f : -1.0f, 0, 0);
+    float lo = 0, hi = 30.0f;
+    if (!fits(dir * hi)) return transform().SetLocalPosition(base + dir * hi);
+    for (int i = 0; i < 14; ++i) {
+        float mid = 0.5f * (lo + hi);
+        if (fits(dir * mid)) hi = mid;
+        else lo = mid;
+    }
+    transform().SetLocalPosition(base + dir * hi);
 }
 
 void CameraMain::LateUpdate() {
     if (!isLevelFinished && !RaceContext::IsState(State_::Store)) Drift();
+    // The racers move after the camera in a frame: frame the racer where this frame's
+    // step (taken as the last one) will bring it.
+    if (Character* player = managers::PlayerManager::GetCurrentPlayer()) {
+        Vector3 now = player->transform().position();
+        racerLead_ = racerSeen_ ? now - lastRacerPosition_ : Vector3(0.0f);
+        if (math::Length(racerLead_) > 2.0f) racerLead_ = Vector3(0.0f);  // a respawn, not a step
+        lastRacerPosition_ = now;
+        racerSeen_ = true;
+    }
     UpdatePosition();
 }
 

@@ -55,14 +55,34 @@ public:
 
     void LateUpdate() override;
 
+    // The lower edge of the race HUD as a viewport height (the HUD lays itself out and
+    // says where it ends); the racer is kept below it. 1 while no HUD is shown.
+    static inline float hudBottom = 1.0f;
+    // How much of the player's racer the framing keeps in view: its feet and the top of
+    // its head (with the pole over it in a vault), a little inside the frame's edges.
+    static constexpr float racerHeadHeight = 2.3f;
+    static constexpr float frameMargin = 0.03f;
+    // The picture never follows the racer further than this below the track it last
+    // stood on: a racer falling into a gap drops out of view under the course.
+    static constexpr float belowTrackFollow = 1.0f;
+    // Where the player's racer sits in the picture this frame: viewport heights of its
+    // feet and head and the viewport x of its body (`ahead`: where this frame's step will
+    // bring it). False without a camera or racer.
+    static bool RacerInView(const CameraMain& rig, float& feetY, float& headY, float& x, bool ahead = false);
+
 protected:
     void Awake() override;
 
 private:
     void Drift();
+    // Moves the rig (up, back or sideways) just as far as it takes to bring the racer
+    // back inside the area below the HUD.
+    void KeepInFrame();
     static bool IsPlayer(const Character* racer);
     // The following tweens live on nodes of their own so each can be stopped by name.
     framework::Node* dampingNode_ = nullptr;
+    engine::Vector3 racerLead_{0.0f}, lastRacerPosition_{0.0f};
+    bool racerSeen_ = false;
 };
 
 }  // namespace vantor::application::entities

@@ -170,6 +170,7 @@ void AutoPlayer::PressVault(bool perfect) {
     float lo = s.characterMinPerfectTime, hi = s.characterMaxPerfectTime;
     // The input reaches the racer one frame after it is pushed: aim a frame early.
     releaseAt_ = perfect ? rnd.Range(lo + 0.04f, hi - 0.06f) : rnd.Range(hi + 0.02f, hi + 0.1f);
+    if (releaseJitter > 0) releaseAt_ = std::max(0.0f, releaseAt_ + rnd.Range(-releaseJitter, releaseJitter));
     Press(true);
 }
 
@@ -319,6 +320,8 @@ void AutoPlayer::OnUpdate() {
     auto* player = dynamic_cast<Player*>(managers::PlayerManager::GetCurrentPlayer());
     if (!player) return;
     State* state = player->currentState();
+    // A hazard let pass is judged afresh when the racer comes back to it.
+    if (dynamic_cast<Character::Dead*>(state)) skipping_ = false;
     if (auto* vault = dynamic_cast<Player::Vault*>(state)) {
         if (pressed_ && vault->inStateTimer + RaceContext::FrameTime() >= releaseAt_) Release();
         return;

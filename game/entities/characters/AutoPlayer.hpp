@@ -26,6 +26,8 @@ public:
     static inline float missShare = 0.0f;
     // Share of runs off an edge into a hole where the air jump comes too late.
     static inline float holeMissShare = 0.3f;
+    // A human's release lands anywhere within this many seconds of the one aimed at.
+    static inline float releaseJitter = 0.0f;
 
     // A harmful obstacle ahead in the racer's lane, measured from its feet along its
     // heading (distances) and up (heights).

@@ -103,6 +103,8 @@ void Character::OnCreate() {
     zSpeedModification = 0;
     isInGapTrigger = false;
     isAutoVaultRequested = false;
+    lastGroundY = transform().position().y;
+    lastSafePoint = transform().position();
     if (stickSpawner) stickSpawner->Reset();
     isFinished = false;
     SetAnimBool(Params::IsFinished, false);
@@ -192,6 +194,7 @@ void Character::MakeGrounded() {
     Vector3 p = transform().position();
     p.y = groundHit.point.y;
     lastGroundY = p.y;
+    if (groundHit.normal.y >= settings().characterMinSlopeToSlide) lastSafePoint = p;
     transform().SetPosition(p);
 }
 
@@ -321,17 +324,59 @@ Vector3 Character::CalculateRespawnPoint(const Vector3& from) const {
     Vector3 at = SearchRespawnPoint(from);
     // The search probes the ground every 2.5 units and sees no trigger volumes, so it can
     // pick a spot right under a beam or a coil: step back off such a spot.
-    static const engine::LayerMask ground = engine::Layers::GetMask({groundLayerName});
-    auto* p = physics();
     const float oy = settings().characterRespawnBackwardOffset.y;
-    for (int i = 0; p && i < 4 && IsHazardUnder(at); ++i) {
-        engine::RaycastHit hit;
-        Vector3 back = at + Vector3(0, 0, -2.5f);
-        if (!p->Raycast(back + Vector3(0, 500, 0), Vector3(0, -1, 0), hit, 999.0f, ground)) break;
-        if (hit.point.y < lastGroundY - lostDepth) break;
-        at = hit.point + Vector3(0, oy, 0);
+    for (int i = 0; i < 4 && IsHazardUnder(at); ++i) {
+        Vector3 top;
+        if (!IsStandable(at + Vector3(0, 0, -2.5f), top)) break;
+        at = top + Vector3(0, oy, 0);
+    }
+    // A racer put back just short of a hole has no room to run up and get its pole
+    // back (no pole comes while the hole is in reach): step back until it has.
+    for (int i = 0; i < 6 && IsHoleAhead(at, respawnRunUp); ++i) {
+        Vector3 top;
+        if (!IsStandable(at + Vector3(0, 0, -2.5f), top)) break;
+        at = top + Vector3(0, oy, 0);
     }
     return at;
+}
+
+bool Character::IsHoleAhead(const Vector3& point, float distance) const {
+    static const engine::LayerMask ground = engine::Layers::GetMask({groundLayerName});
+    auto* p = physics();
+    if (!p) return false;
+    for (float d = 1.0f; d <= distance; d += 1.0f) {
+        engine::RaycastHit hit;
+        if (!p->Raycast(point + Vector3(0, 3.0f, d), Vector3(0, -1, 0), hit, 8.0f, ground)) return true;
+    }
+    return false;
+}
+
+bool Character::IsStandable(const Vector3& point, Vector3& top) const {
+    static const engine::LayerMask ground = engine::Layers::GetMask({groundLayerName});
+    static const engine::LayerMask mask = engine::Layers::GetMask({groundLayerName, interactableLayerName});
+    auto* p = physics();
+    if (!p) return false;
+    engine::RaycastHit hit;
+    // The first thing from above must be course ground, not an obstacle or a part of one.
+    if (!p->Raycast(Vector3(point.x, point.y + 500.0f, point.z), Vector3(0, -1, 0), hit, 999.0f, mask)) return false;
+    if (hit.gameObject && (hit.gameObject->layer() != engine::Layers::NameToLayer(groundLayerName) ||
+                           hit.gameObject->GetComponentInParent<generation::Obstacle>()))
+        return false;
+    if (hit.normal.y < settings().characterMinSlopeToSlide) return false;
+    // Scenery far below the course is no place to come back to.
+    if (hit.point.y < lastGroundY - lostDepth) return false;
+    top = hit.point;
+    // Every corner of the footprint stands on ground at the same height: a probe that
+    // grazes the rim of a platform (within the physics margin) is not ground to land on.
+    // The corners are probed the way a landing racer probes, from a few units above.
+    for (float dx : {-footprintHalfX, footprintHalfX})
+        for (float dz : {-footprintHalfZ, footprintHalfZ}) {
+            engine::RaycastHit corner;
+            Vector3 from(point.x + dx, top.y + 4.0f, point.z + dz);
+            if (!p->Raycast(from, Vector3(0, -1, 0), corner, 5.0f, ground)) return false;
+            if (std::abs(corner.point.y - top.y) > 0.3f) return false;
+        }
+    return true;
 }
 
 Vector3 Character::SearchRespawnPoint(const Vector3& from) const {
@@ -339,8 +384,8 @@ Vector3 Character::SearchRespawnPoint(const Vector3& from) const {
     const Vector3 P = from;
     const float oy = settings().characterRespawnBackwardOffset.y, oz = settings().characterRespawnBackwardOffset.z;
     float walked = 0, needed = oz;
-    Vector3 lastGood = P, lastHit = P;
-    bool anyHit = false, anyGood = false;
+    Vector3 lastHit = P;
+    bool anyHit = false;
     auto* p = physics();
     while (needed < 2.0f * oz && walked < needed) {
         walked += 2.5f;
@@ -352,39 +397,39 @@ Vector3 Character::SearchRespawnPoint(const Vector3& from) const {
             anyHit = true;
             lastHit = hit.point;
         }
-        if (!ok || (hit.gameObject && hit.gameObject->GetComponent<generation::Obstacle>())) {
-            needed = oz + walked;
-        } else {
-            anyGood = true;
-            lastGood = hit.point;
-        }
-        if (!ok && !(needed < 2.0f * oz && walked < needed)) {
-            // The search ended on a probe that found nothing: fall back to the last good
-            // ground behind (or the last hit of any kind).
-            if (anyGood) return lastGood + Vector3(0, oy, 0);
-            if (anyHit) return lastHit + Vector3(0, oy, 0);
-            return FurtherBack(P, walked);
-        }
+        if (!ok || (hit.gameObject && hit.gameObject->GetComponentInParent<generation::Obstacle>())) needed = oz + walked;
     }
-    return anyHit ? lastHit + Vector3(0, oy, 0) : FurtherBack(P, walked);
+    // The probes are 2.5 apart and a ray that grazes the rim of a platform (within the
+    // physics margin) still hits: the spot found must hold the racer's whole footprint,
+    // or the racer steps back onto the platform behind it.
+    Vector3 top;
+    if (anyHit)
+        for (float back = 0; back <= 2.0f * oz; back += 0.5f)
+            if (IsStandable(lastHit + Vector3(0, 0, -back), top)) return top + Vector3(0, oy, 0);
+    return FurtherBack(P, walked);
 }
 
-// Nothing to stand on in the usual reach: keep looking back along the course, and never
-// put the racer back at the depth it died at (that would only kill it again below the
-// track, a little further back each time).
+// Nothing to stand on in the usual reach: keep looking back along the course, then go
+// back to the last flat ground stood on. Never put the racer back over a hole or at the
+// depth it died at: that would only kill it again below the track, a little further
+// back each time, for ever.
 Vector3 Character::FurtherBack(const Vector3& P, float walked) const {
-    static const engine::LayerMask mask = engine::Layers::GetMask({groundLayerName});
     const float oy = settings().characterRespawnBackwardOffset.y;
-    if (auto* p = physics()) {
-        for (float back = walked + 2.5f; back <= walked + 80.0f; back += 2.5f) {
-            engine::RaycastHit hit;
-            if (!p->Raycast(P + Vector3(0, 500, -back), Vector3(0, -1, 0), hit, 999.0f, mask)) continue;
-            if (hit.point.y < lastGroundY - lostDepth) continue;
-            if (hit.gameObject && hit.gameObject->GetComponent<generation::Obstacle>()) continue;
-            return hit.point + Vector3(0, oy, 0);
-        }
-    }
-    return Vector3(P.x, lastGroundY + oy, P.z - walked);
+    Vector3 top;
+    for (float back = walked + 2.5f; back <= walked + 80.0f; back += 2.5f)
+        if (IsStandable(P + Vector3(0, 0, -back), top)) return top + Vector3(0, oy, 0);
+    // The last flat ground stood on may be the very rim the racer took off from: step
+    // back from it onto the platform.
+    for (float back = 0; back <= 12.0f; back += 0.5f)
+        if (IsStandable(lastSafePoint + Vector3(0, 0, -back), top)) return top + Vector3(0, oy, 0);
+    return lastSafePoint + Vector3(0, oy, 0);
+}
+
+float Character::StandingZ() const {
+    float z = transform().localPosition().z;
+    if (dynamic_cast<Dead*>(currentState()))
+        z = std::min(z, deathPosition.z - settings().characterRespawnBackwardOffset.z);
+    return z;
 }
 
 float Character::GetCollisionRelativeDirection(const engine::Collision* contact) const {

@@ -136,11 +136,29 @@ public:
     // The search back along the course for ground clear of obstacles.
     engine::Vector3 SearchRespawnPoint(const engine::Vector3& from) const;
     engine::Vector3 FurtherBack(const engine::Vector3& from, float walked) const;
+    // Whether a racer can stand at `point` (x and z; y is ignored): flat course ground
+    // under its whole footprint, no platform edge, no obstacle, not far below the last
+    // ground stood on. The top of that ground goes to `top`.
+    bool IsStandable(const engine::Vector3& point, engine::Vector3& top) const;
+    // No ground within `distance` ahead of `point` (down to a few units below it), or a
+    // hazard on it.
+    bool IsHoleAhead(const engine::Vector3& point, float distance) const;
+    // Clear track a respawned racer needs ahead to run up and get its pole back.
+    static constexpr float respawnRunUp = 9.0f;
     engine::Vector3 deathPosition{0.0f};
     // Height of the last ground stood on. A racer this far below it with no gap volume
     // around it is lost under the course and dies as if it fell into a gap.
     static constexpr float lostDepth = 12.0f;
     float lastGroundY = 0.0f;
+    // The last flat ground stood on: where a racer goes back to when the search behind it
+    // finds nothing standable.
+    engine::Vector3 lastSafePoint{0.0f};
+    // Half the footprint a respawn needs under it: the body and a little room, so the
+    // racer is never put back on the rim of a platform.
+    static constexpr float footprintHalfX = 0.4f, footprintHalfZ = 0.7f;
+    // How far along the course the racer counts in the standings: a dead racer counts
+    // from where it will come back, at least the respawn distance behind its death.
+    float StandingZ() const;
     float GetCollisionRelativeDirection(const engine::Collision* contact) const;
     virtual void UpdateRayCast(const engine::Vector3& origin, float distance);
     virtual void UpdateZSpeedModification();

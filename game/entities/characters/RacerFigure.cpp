@@ -15,6 +15,8 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Primitives.hpp"
 #include "engine/render/TrailRenderer.hpp"
+#include "engine/core/Log.hpp"
+#include "game/entities/characters/CharacterSkin.hpp"
 
 namespace vantor::application::entities {
 
@@ -61,24 +63,31 @@ void RacerFigure::VisitFields(engine::FieldVisitor& v) {
     v.Field("rig", rig);
     v.Field("controller", controller);
     v.Field("material", material);
+    v.Field("withBody", withBody);
 }
 
 void RacerFigure::Awake() {
     const engine::RigDescription& desc = Rig(rig);
+    rig_ = &desc;
     auto mat = engine::Material::TryFind(material);
     // One shared mesh per part kind: the same shapes serve every racer.
     static std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;
-    engine::RigBuilder::Build(gameObject(), desc, [&](engine::GameObject& go, const engine::RigPart& part) {
+    auto built = engine::RigBuilder::Build(gameObject(), desc, [&](engine::GameObject& go, const engine::RigPart& part) {
         auto& m = meshes[desc.name + "/" + part.name];
         if (!m) m = PartMesh(go, part);
         else if (part.shape == engine::RigShape::Sphere) go.transform().SetLocalScale(part.size);
+        // Parts draw on the figure's layer, so a camera that shows the figure shows all of it.
+        go.SetLayer(gameObject().layer());
         engine::MeshRenderer& r = engine::AddMeshRenderer(go, m, mat);
         engine::MaterialPropertyBlock block;
         block.SetColor("_BaseColor", desc.RoleColor(part.colorRole));
         r.SetPropertyBlock(block);
         if (part.colorRole == "body") bodyRenderers_.push_back(&r);
+        parts_.push_back({&r, part.colorRole, std::nullopt});
     });
+    for (engine::GameObject* b : built.bones) bones_.push_back(&b->transform());
     gameObject().AddComponent<engine::Animator>(Controller(controller));
+    if (!withBody) return;
 
     // The body: contacts and trigger volumes only; the racer moves itself.
     auto& body = gameObject().AddComponent<engine::Rigidbody>();
@@ -99,12 +108,60 @@ void RacerFigure::Awake() {
 }
 
 void RacerFigure::SetBodyColor(const engine::Color& c) {
-    for (engine::Renderer* r : bodyRenderers_) {
-        engine::MaterialPropertyBlock block;
-        r->GetPropertyBlock(block);
-        block.SetColor("_BaseColor", c);
-        r->SetPropertyBlock(block);
+    bodyColor_ = c;
+    for (const Painted& p : parts_)
+        if (p.role == "body") Paint(p);
+}
+
+void RacerFigure::Paint(const Painted& p) {
+    engine::Color c = p.fixed ? *p.fixed : engine::Color::White();
+    std::optional<engine::Color> worn = skin_ ? skin_->RoleColor(p.role) : std::nullopt;
+    if (!p.fixed) {
+        if (worn) c = *worn;
+        else if (p.role == "body" && bodyColor_) c = *bodyColor_;
+        else if (rig_) c = rig_->RoleColor(p.role);
     }
+    std::shared_ptr<engine::Material> mat;
+    if (const std::string* name = skin_ ? skin_->RoleMaterial(p.role) : nullptr) mat = engine::Material::TryFind(*name);
+    if (!mat) mat = engine::Material::TryFind(material);
+    if (mat && (p.renderer->sharedMaterials().empty() || p.renderer->sharedMaterials().front() != mat))
+        p.renderer->SetSharedMaterial(mat);
+    engine::MaterialPropertyBlock block;
+    p.renderer->GetPropertyBlock(block);
+    block.SetColor("_BaseColor", c);
+    p.renderer->SetPropertyBlock(block);
+}
+
+void RacerFigure::ApplySkin(const CharacterSkin* skin) {
+    if (skin_ && skin_ != skin)
+        for (Painted& p : skinParts_[skin_->name]) p.renderer->gameObject().SetActive(false);
+    skin_ = skin;
+    if (skin_) {
+        auto [it, made] = skinParts_.try_emplace(skin_->name);
+        if (made) {
+            for (const CharacterSkin::Part& part : skin_->parts) {
+                engine::Transform* bone = nullptr;
+                for (engine::Transform* b : bones_)
+                    if (b->gameObject().name() == part.rig.bone) bone = b;
+                if (!bone) {
+                    engine::Log::Warning("Racer skin '" + skin_->name + "': part '" + part.rig.name + "' names bone '" +
+                                         part.rig.bone + "', which the figure does not have");
+                    continue;
+                }
+                auto& go = engine::GameObject::Create(part.rig.name, bone);
+                go.SetLayer(gameObject().layer());
+                go.transform().SetLocalPosition(part.rig.offset);
+                go.transform().SetLocalEulerAngles(part.rig.rotation);
+                engine::MeshRenderer& r = engine::AddMeshRenderer(go, PartMesh(go, part.rig), engine::Material::TryFind(material));
+                it->second.push_back({&r, part.rig.colorRole, part.color});
+            }
+        }
+        for (Painted& p : it->second) {
+            p.renderer->gameObject().SetActive(true);
+            Paint(p);
+        }
+    }
+    for (const Painted& p : parts_) Paint(p);
 }
 
 }  // namespace vantor::application::entities

@@ -10,10 +10,15 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
+#include "engine/render/MeshLibrary.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "framework/managers/SettingsManager.hpp"
 #include "game/Events.hpp"
 #include "game/entities/characters/Character.hpp"
+#include "game/entities/characters/Player.hpp"
+#include "game/entities/store/ModelMaterials.hpp"
+#include "game/managers/ItemsManager.hpp"
 #include "game/entities/pole/StickPart.hpp"
 #include "game/entities/pole/StickSpawner.hpp"
 #include "game/generation/BotJumpTrigger.hpp"
@@ -111,6 +116,16 @@ void Stick::BuildSkin() {
         }
     const engine::Matrix4 root = transform().localToWorldMatrix();
     for (engine::Transform* bone : graphs) mesh_->bindposes().push_back(bone->worldToLocalMatrix() * root);
+    const int samples = 64;
+    for (int i = 0; i <= samples; ++i) {
+        float t = float(i) / float(samples);
+        Vector3 c = Curve(t);
+        Vector3 d = math::Normalize(Curve(std::min(1.0f, t + 0.01f)) - Curve(std::max(0.0f, t - 0.01f)));
+        Vector3 p1 = Perpendicular(d), p2 = math::Cross(d, p1);
+        auto local = [&](const Vector3& v, float w) { return Vector3(rootInverse * engine::Vector4(v, w)); };
+        rest_.push_back({local(c, 1.0f), math::Normalize(local(d, 0.0f)), math::Normalize(local(p1, 0.0f)),
+                         math::Normalize(local(p2, 0.0f))});
+    }
     mesh_->dynamic = true;
     mesh_->Changed();
     skin->SetSharedMesh(mesh_);
@@ -130,8 +145,20 @@ void Stick::OnDestroy() {
     Element::OnDestroy();
 }
 
-void Stick::Subscribe() { Element::Subscribe(); }
-void Stick::Unsubscribe() { Element::Unsubscribe(); }
+void Stick::Subscribe() {
+    Element::Subscribe();
+    Events::StoreItemSelected += framework::Method<&Stick::OnStoreItemSelected>(this);
+}
+
+void Stick::Unsubscribe() {
+    Element::Unsubscribe();
+    Events::StoreItemSelected -= framework::Method<&Stick::OnStoreItemSelected>(this);
+}
+
+void Stick::OnStoreItemSelected(managers::ItemCell* cell) {
+    // Only poles in a racer's hands follow the store; a pole on its own is left as it is.
+    if (linkedCharacter && cell && cell->type() == managers::ItemType::Stick) UpdateSkin();
+}
 
 void Stick::BindToCharacter(Character* character) {
     linkedCharacter = character;
@@ -144,7 +171,75 @@ void Stick::BindToCharacter(Character* character) {
 }
 
 void Stick::UpdateSkin() {
-    // Pole skins come with the store; every racer carries the authored pole for now.
+    using managers::ItemsManager;
+    using managers::ItemType;
+    if (ItemsManager::itemCells.empty()) return;
+    managers::ItemCell* cell = nullptr;
+    if (dynamic_cast<Player*>(linkedCharacter)) {
+        cell = ItemsManager::GetSelectedItemOfType(ItemType::Stick);
+    } else {
+        auto poles = ItemsManager::GetItemCellsOfType(ItemType::Stick);
+        cell = poles.size() > 1 ? poles[1] : poles.front();
+    }
+    SetSkinModel(cell->data.GetMesh());
+}
+
+void Stick::SetSkinModel(const std::string& meshName) {
+    if (!skin || meshName == skinModel_) return;
+    auto model = engine::MeshLibrary::TryFind(meshName);
+    if (!model || model->vertices().empty()) {
+        engine::Log::Warning("Pole skin '" + meshName + "' is not a model; the pole keeps its look");
+        return;
+    }
+    skinModel_ = meshName;
+    auto& bent = bent_[model.get()];
+    if (!bent) bent = Bend(*model);
+    skin->SetSharedMesh(bent);
+    skin->SetSharedMaterials(store::ModelMaterials(*bent));
+    // The model carries its colours; the authored pole colour is for the plain tube.
+    engine::MaterialPropertyBlock block;
+    block.SetColor("_BaseColor", engine::Color::White());
+    skin->SetPropertyBlock(block);
+}
+
+std::shared_ptr<engine::Mesh> Stick::Bend(const engine::Mesh& model) {
+    // The model stands along y from the hand end (0) to the tip (length): each vertex
+    // is laid on the rest line at its height and weighted between the two bones around
+    // it, so the model bends with the pole as the plain tube does.
+    auto out = std::make_shared<engine::Mesh>(model);
+    out->SetName(model.name() + ".Bent");
+    out->boneWeights().clear();
+    const int n = boneCount;
+    const float last = float(rest_.size() - 1);
+    for (engine::MeshVertex& v : out->vertices()) {
+        float t = math::Clamp01(v.position.y / length);
+        float f = t * last;
+        size_t i = std::min(size_t(f), rest_.size() - 2);
+        float k = f - float(i);
+        const RestFrame &a = rest_[i], &b = rest_[i + 1];
+        Vector3 c = a.center + (b.center - a.center) * k;
+        Vector3 along = math::Normalize(a.along + (b.along - a.along) * k);
+        Vector3 side = math::Normalize(a.side + (b.side - a.side) * k);
+        Vector3 up = math::Normalize(a.up + (b.up - a.up) * k);
+        // Past the ends the model keeps going straight.
+        float beyond = v.position.y < 0.0f ? v.position.y : std::max(0.0f, v.position.y - length);
+        Vector3 normal = v.normal;
+        v.position = c + along * beyond + side * v.position.x + up * v.position.z;
+        v.normal = math::Normalize(side * normal.x + along * normal.y + up * normal.z);
+        engine::BoneWeight w;
+        float bf = t * float(n);
+        int b0 = std::min(int(bf), n - 1), b1 = std::min(b0 + 1, n - 1);
+        float wb = b0 == b1 ? 0.0f : bf - float(b0);
+        w.index[0] = b0;
+        w.weight[0] = 1.0f - wb;
+        w.index[1] = b1;
+        w.weight[1] = wb;
+        out->boneWeights().push_back(w);
+    }
+    out->bindposes() = mesh_->bindposes();
+    out->dynamic = false;
+    out->Changed();
+    return out;
 }
 
 void Stick::OnReset() {

@@ -7,6 +7,9 @@
 //
 // The physics here has no joints, so while the pole is held the pieces are placed by
 // this code (the carrying pose and the vault pose); only a dropped pole is simulated.
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/physics/RaycastHit.hpp"
@@ -17,6 +20,10 @@ namespace engine {
 class SkinnedMeshRenderer;
 class Mesh;
 }  // namespace engine
+
+namespace vantor::application::managers {
+class ItemCell;
+}
 
 namespace vantor::application::entities {
 
@@ -54,8 +61,15 @@ public:
     void Subscribe() override;
     void Unsubscribe() override;
 
+    virtual void OnStoreItemSelected(managers::ItemCell* cell);
     void BindToCharacter(Character* character);
+    // The player's pole wears the selected pole skin; the bots all carry the second pole
+    // of the item list.
     void UpdateSkin();
+    // Wears the pole model `meshName` (a model of Models/ from the hand end at y = 0 to
+    // the tip at y = 4), bent along the pole's bones; an unknown name keeps the look.
+    void SetSkinModel(const std::string& meshName);
+    const std::string& skinModel() const { return skinModel_; }
     void OnReset() override;
     void RunBehaviour();
     void SetStickPosition(const engine::Vector3& position);
@@ -85,6 +99,15 @@ protected:
 
 private:
     void BuildSkin();
+    std::shared_ptr<engine::Mesh> Bend(const engine::Mesh& model);
+    // The pole's rest line in its own space, sampled from the hand end to the tip: where
+    // a straight model is laid when it is bent onto the bones.
+    struct RestFrame {
+        engine::Vector3 center, along, side, up;
+    };
+    std::vector<RestFrame> rest_;
+    std::map<const engine::Mesh*, std::shared_ptr<engine::Mesh>> bent_;
+    std::string skinModel_;
     void PlaceCarried();
     void PlaceVault();
     engine::Vector3 Curve(float t) const;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/Collider.hpp"
 #include "game/Events.hpp"
+#include "game/entities/characters/Character.hpp"
 #include "game/generation/obstacles/RacerLookup.hpp"
 
 namespace vantor::application::generation {

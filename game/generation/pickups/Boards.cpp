@@ -4,6 +4,7 @@
 #include "engine/core/Layers.hpp"
 #include "engine/physics/Collider.hpp"
 #include "game/Events.hpp"
+#include "game/entities/characters/Character.hpp"
 #include "game/generation/obstacles/RacerLookup.hpp"
 
 namespace vantor::application::generation {

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.hpp"
 #include "game/Events.hpp"
 #include "game/generation/obstacles/RacerLookup.hpp"
+#include "game/managers/KeysManager.hpp"
 #include "game/managers/TimeManager.hpp"
 
 namespace vantor::application::generation {
@@ -51,8 +52,8 @@ void Key::OnCreate() {
     moveToTarget = false;
     deltaTime = 0.0f;
     target = nullptr;
-    // Until the keys manager decides, a key is available wherever a block places one.
-    if (isKeyAvailable && !isKeyAvailable()) {
+    // Blocks place keys everywhere; the keys manager decides which level hands one out.
+    if (!managers::KeysManager::IsKeyAvailable()) {
         Destroy();
         return;
     }

@@ -11,8 +11,6 @@ namespace vantor::application::generation {
 class Key : public DynamicGenerationElement {
 public:
     static constexpr float flightTime = 0.7f;
-    // Whether this level hands out a key; the keys manager answers once it exists.
-    static inline std::function<bool()> isKeyAvailable;
 
     engine::Curve positionCurve = engine::Curve::EaseInOut();
     engine::Curve scaleCurve = engine::Curve::Linear();

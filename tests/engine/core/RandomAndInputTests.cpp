@@ -60,9 +60,15 @@ TEST(InputScript, ParsesEventsAndNamesTheBadLine) {
         {"1 down 1 2\nx up 1 2\n", "t.txt:2:"},
         {"5 jump 1 2\n", "unknown event kind 'jump'"},
         {"5 down 1\n", "takes X and Y"},
-        {"5 down a b\n", "must be numbers"},
+        {"5 down a b\n", "t.txt:1: X and Y must be finite numbers, got 'a' and 'b'"},
+        {"5 down nan 2\n", "t.txt:1: X and Y must be finite numbers, got 'nan' and '2'"},
+        {"5 move 1 inf\n", "t.txt:1: X and Y must be finite numbers"},
+        {"5 up 1e39 2\n", "t.txt:1: X and Y must be finite numbers"},
         {"-1 up 0 0\n", "not a frame number"},
         {"3 key\n", "one key name"},
+        {"1 key Escape\n3 key Esc\n", "t.txt:2: unknown key 'Esc'"},
+        {"3 key escape\n", "t.txt:1: unknown key 'escape'"},
+        {"3 key F13\n", "unknown key 'F13'"},
     };
     for (auto& [text, fragment] : bad) {
         try {

@@ -75,6 +75,8 @@ TEST(DataDocument, MalformedInputsNameFileLineAndKey) {
          "x.json:2: key 'speed': expected a number, got 'fast'"},
         {"json", "{\n  \"n\": \"5\"\n}", [](const DataNode& r) { r.Get<int>("n"); },
          "x.json:2: key 'n': expected an integer, got '5'"},
+        {"json", "", nullptr, "x.json: the file is empty"},
+        {"json", " \n\t\n", nullptr, "x.json: the file is empty"},
         {"json", "{\"list\": [\n 1,\n {\"v\": true}\n]}",
          [](const DataNode& r) { r["list"][1].Get<float>("v"); },
          "x.json:3: key 'list[1].v': expected a number, got 'true'"},
@@ -188,5 +190,80 @@ TEST(DataDocument, WritersKeepStringsThatLookLikeOtherTypes) {
             EXPECT_EQ(back.root().items()[i].As<std::string>(), root.items()[i].text());
         }
         EXPECT_EQ(back.root().Get<int>("n"), 42);
+    }
+}
+
+// Nesting beyond the limit is damage like any other, found at once and cheaply: a file
+// of nothing but brackets used to cost memory with the square of its depth.
+TEST(DataDocument, NestingDeeperThanTheLimitIsRefused) {
+    const int limit = DataDocument::MaxDepth;
+    auto nested = [](const char* open, const char* close, int depth) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += open;
+        s += "1";
+        for (int i = 0; i < depth; ++i) s += close;
+        return s;
+    };
+    const struct {
+        const char* format;
+        std::string text;
+    } deep[] = {
+        {"json", nested("[", "]", limit + 1)},
+        {"json", nested("{\"k\":", "}", limit + 1)},
+        {"yaml", nested("[", "]", limit + 1)},
+        {"yaml", nested("{k: ", "}", limit + 1)},
+        {"json", std::string(400 * 1024, '[')},  // the damaged file of the report
+        {"yaml", std::string(400 * 1024, '[')},
+    };
+    for (const auto& c : deep) {
+        SCOPED_TRACE(std::string(c.format) + " of " + std::to_string(c.text.size()) + " bytes");
+        try {
+            Parse(c.format, c.text);
+            ADD_FAILURE() << "parsed";
+        } catch (const DataError& e) {
+            // yaml-cpp refuses very deep flows itself before our limit is reached.
+            if (c.text.size() < 1000) {
+                EXPECT_NE(std::string(e.what()).find("nested deeper than 64 levels"), std::string::npos) << e.what();
+            }
+        }
+    }
+    // At the limit everything still reads, and the innermost value knows its whole path.
+    DataDocument ok = Parse("json", nested("{\"k\":", "}", limit));
+    const DataNode* n = &ok.root();
+    for (int i = 0; i < limit; ++i) n = &(*n)["k"];
+    EXPECT_EQ(n->As<int>(), 1);
+    std::string path = "k";
+    for (int i = 1; i < limit; ++i) path += ".k";
+    EXPECT_EQ(n->path(), path);
+    DataDocument list = Parse("yaml", nested("[", "]", limit));
+    EXPECT_EQ(list.root()[size_t{0}][size_t{0}].path(), "[0][0]");
+}
+
+// Every string the writer emits reads back as the same string: control characters and
+// edge spaces are quoted like text that would read as a number or null.
+TEST(DataDocument, YamlWriterQuotesEveryStringThatWouldNotReadBack) {
+    const char* texts[] = {"x\r", "x\n", "\r", "\tx", "x\t", " x", "x ", "a\nb", "a\x7f", "\x1b[0m",
+                           "#x",  "- x", ": x", "[x]", "{x}", "x: y", "'x'", "\"x\"", "null",
+                           "True", "0x1F", "1e5", ".inf", "plain"};
+    {
+        DataNode root = DataNode::Map();
+        DataNode list = DataNode::List();
+        for (const char* t : texts) {
+            root.Set(std::string("k") + std::to_string(root.size()), DataNode::Scalar(t, true));
+            list.Add(DataNode::Scalar(t, true));
+            root.Set(t, DataNode::Scalar("key"));  // keys too
+        }
+        root.Set("list", list);
+        std::string text = DataDocument::ToYaml(root);
+        SCOPED_TRACE(text);
+        DataDocument back = DataDocument::FromYamlText(text, "w.yaml");
+        ASSERT_EQ(back.root().keys(), root.keys());
+        for (size_t i = 0; i < root.size(); ++i) {
+            const DataNode& a = root.items()[i];
+            const DataNode& b = back.root().items()[i];
+            if (a.IsScalar()) EXPECT_EQ(b.As<std::string>(), a.text()) << "key " << root.keys()[i];
+        }
+        ASSERT_EQ(back.root()["list"].size(), list.size());
+        for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(back.root()["list"][i].As<std::string>(), list[i].text());
     }
 }

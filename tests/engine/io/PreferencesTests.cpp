@@ -9,7 +9,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
+#include <vector>
 
 #include "TestFolder.hpp"
 #include "engine/core/Log.hpp"
@@ -151,16 +153,68 @@ TEST(Preferences, ADamagedFileIsSetAsideReportedOnceAndNeverOverwritten) {
     }
 }
 
-TEST(Preferences, AFailedSaveIsReportedAndKeepsTheValues) {
+TEST(Preferences, AFailedSaveIsReportedOnceAndItsRecoveryOnce) {
     fs::path folder = iotest::FreshFolder("prefs");
     iotest::WriteFile(folder / "blocker", "a file where the data folder should be");
     Preferences p(folder / "blocker" / Preferences::FileName);
-    p.SetInt("coins", 3);
     LogCapture log;
-    EXPECT_FALSE(p.Save());
-    EXPECT_EQ(log.Count(), 1);
+    for (int i = 0; i < 5; ++i) {
+        p.SetInt("coins", 3 + i);
+        EXPECT_FALSE(p.Save());
+    }
+    EXPECT_EQ(log.Count(), 1) << log.Text();
     EXPECT_TRUE(log.Contains("could not save preferences")) << log.Text();
-    EXPECT_EQ(p.GetInt("coins"), 3);
+    EXPECT_EQ(p.GetInt("coins"), 7);
+    // The disk comes back: one line says so, and the kept values reach the file.
+    fs::remove(folder / "blocker");
+    fs::create_directories(folder / "blocker");
+    EXPECT_TRUE(p.Save());
+    EXPECT_TRUE(p.Save());
+    EXPECT_EQ(log.Count(), 2) << log.Text();
+    EXPECT_TRUE(log.Contains("works again")) << log.Text();
+    EXPECT_EQ(Preferences(folder / "blocker" / Preferences::FileName).GetInt("coins"), 7);
+}
+
+// Setting what is already held is no change: nothing is written (the file, removed
+// behind the game's back, stays away), while a real change is.
+TEST(Preferences, OnlyRealChangesAreWritten) {
+    fs::path folder = iotest::FreshFolder("prefs");
+    fs::path file = folder / Preferences::FileName;
+    Preferences p(file);
+    p.SetInt("currentPipeline", 0);
+    p.SetFloat("f", 0.5f);
+    p.SetFloat("nan", std::nanf(""));
+    p.SetString("s", "x");
+    ASSERT_TRUE(p.Save());
+    fs::remove(file);
+    p.SetInt("currentPipeline", 0);
+    p.SetFloat("f", 0.5f);
+    p.SetFloat("nan", std::nanf(""));
+    p.SetString("s", "x");
+    p.DeleteKey("absent");
+    ASSERT_TRUE(p.Save());
+    EXPECT_FALSE(fs::exists(file)) << "an unchanged value was written again";
+    for (auto change : std::vector<std::function<void()>>{[&] { p.SetInt("currentPipeline", 1); },
+                                                          [&] { p.SetFloat("f", -0.0f); },
+                                                          [&] { p.SetString("t", ""); },
+                                                          [&] { p.DeleteKey("s"); }}) {
+        fs::remove(file);
+        change();
+        ASSERT_TRUE(p.Save());
+        EXPECT_TRUE(fs::exists(file));
+    }
+}
+
+TEST(Preferences, AFolderInPlaceOfTheFileIsSetAsideWithAPlainReason) {
+    fs::path folder = iotest::FreshFolder("prefs");
+    fs::path file = folder / Preferences::FileName;
+    fs::create_directories(file);
+    LogCapture log;
+    Preferences p(file);
+    EXPECT_FALSE(p.setAside().empty());
+    EXPECT_TRUE(log.Contains(file.string() + ": is a folder, not a file")) << log.Text();
+    p.SetInt("coins", 1);
+    EXPECT_TRUE(p.Save());
 }
 
 TEST(Preferences, SharedInstanceLivesInTheDataFolder) {

@@ -305,3 +305,27 @@ children:
     Templates::Clear();
     Resources::ResetToDefaults();
 }
+
+// A misspelt class is found when the templates are loaded, not when the first copy is
+// built (that was mid-race, with a message naming the pool instead of file and class).
+TEST_F(TemplateTest, EveryTemplatesClassesAreCheckedAtLoad) {
+    auto root = iotest::FreshFolder("res");
+    iotest::WriteFile(root / "Templates/Effects/dust.yaml", "name: dust\ncomponents:\n  - class: test.Marker\n");
+    iotest::WriteFile(root / "Templates/Obstacles/saw.yaml",
+                      "name: saw\nchildren:\n  - name: Blade\n    components:\n      - class: test.Sawx\n");
+    Resources::SetRoots({root});
+    Templates::Clear();
+    try {
+        Templates::ValidateAll();
+        ADD_FAILURE() << "an unknown class passed";
+    } catch (const DataError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  root.filename().string() + "/Templates/Obstacles/saw.yaml" +
+                      ":5: object 'saw/Blade': component class 'test.Sawx' is not registered");
+    }
+    std::filesystem::remove(root / "Templates/Obstacles/saw.yaml");
+    Templates::Clear();
+    EXPECT_NO_THROW(Templates::ValidateAll());
+    Templates::Clear();
+    Resources::ResetToDefaults();
+}

@@ -1,6 +1,8 @@
 // World <-> screen conversion and the handedness the course's numbers assume.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
@@ -66,5 +68,30 @@ TEST_F(Cameras, RenderTextureTargetsSetThePixelSizeAndMainSkipsThem) {
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
+TEST_F(Cameras, ANarrowerWindowThanTheMinimumAspectKeepsTheHorizontalField) {
+    Camera& cam = *cam_;
+    cam.fieldOfView = 58.0f;
+    cam.minimumAspect = 0.5625f;
+    auto horizontal = [&](float aspect) {
+        return std::atan(std::tan(cam.VerticalFieldOfView(aspect) * 0.5f * math::Deg2Rad) * aspect);
+    };
+    const float authored = horizontal(0.5625f);
+    EXPECT_FLOAT_EQ(cam.VerticalFieldOfView(0.5625f), 58.0f);
+    EXPECT_FLOAT_EQ(cam.VerticalFieldOfView(1.25f), 58.0f) << "wider windows keep the authored vertical field";
+    for (float aspect : {0.4f, 0.3f, 0.5f}) {
+        SCOPED_TRACE(aspect);
+        EXPECT_GT(cam.VerticalFieldOfView(aspect), 58.0f);
+        EXPECT_NEAR(horizontal(aspect), authored, 1e-5f);
+    }
+    // A point at the authored side edge stays in view in a narrow window.
+    Input::SetScreenSize(360, 900);
+    cam.transform().SetPosition(Vector3(0.0f));
+    const float edge = std::tan(authored) * 10.0f * 0.99f;
+    EXPECT_LE(cam.WorldToViewportPoint(Vector3(edge, 0, 10)).x, 1.0f);
+    cam.minimumAspect = 0.0f;
+    EXPECT_FLOAT_EQ(cam.VerticalFieldOfView(0.3f), 58.0f);
+}
+
 }  // namespace
 }  // namespace engine
+

@@ -10,15 +10,25 @@
 using namespace engine;
 using uitest::UiScene;
 
-// Counts heap allocations so a test can show that a steady frame makes none.
+// Counts heap allocations so a test can show that a steady frame makes none. Every
+// form of new and delete is replaced: a new left to the library (the nothrow one the
+// standard library's stable_sort uses) would be freed here by a different allocator.
 static std::atomic<uint64_t> g_allocations{0};
 void* operator new(std::size_t n) {
     ++g_allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    ++g_allocations;
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

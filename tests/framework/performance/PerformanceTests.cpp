@@ -62,4 +62,18 @@ TEST_F(PerformanceTest, SevenFastWindowsStepUpOnceAndMiddlingWindowsChangeNothin
     EXPECT_EQ(PerformanceManager::GetCurrentPipeline(), 1);
 }
 
+// At the best preset every seventh fast window "steps up" to the same index: that is no
+// change, and the save file is not written for it (it was, with two fsyncs, every 35 s).
+TEST_F(PerformanceTest, FastWindowsAtTheBestPresetWriteNothing) {
+    PerformanceManager::Initialise();
+    PerformanceManager::ChangePipeline(0);
+    PerformanceManager::Save();
+    fs::path file = dir / engine::Preferences::FileName;
+    ASSERT_TRUE(fs::exists(file));
+    fs::remove(file);
+    for (int i = 0; i < 30; ++i) Window(60);
+    EXPECT_EQ(PerformanceManager::GetCurrentPipeline(), 0);
+    EXPECT_FALSE(fs::exists(file)) << "the unchanged preset was saved again";
+}
+
 }  // namespace

@@ -23,6 +23,7 @@
 #include "game/screens/Game.hpp"
 #include "game/screens/LevelProgress.hpp"
 #include "game/settings/Application.hpp"
+#include "game/settings/Store.hpp"
 
 using namespace vantor::application;
 using entities::Bot;
@@ -37,6 +38,7 @@ void LoadSettings() {
     if (loaded) return;
     engine::Resources::SetRoots({LEAPLINE_TEST_ASSETS_DIR});
     vantor::framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
+    vantor::framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
     vantor::framework::SettingsManager::Initialise();
     loaded = true;
 }

@@ -5,6 +5,8 @@
 #include "engine/physics/Collider.hpp"
 #include "game/entities/characters/CharacterStates.hpp"
 #include "game/entities/pole/StickSpawner.hpp"
+#include "game/managers/CharactersManager.hpp"
+#include "game/managers/PlayerManager.hpp"
 #include "tests/game/racer/RacerFixture.hpp"
 
 namespace racer_test {
@@ -176,6 +178,43 @@ TEST_F(RacerFixture, ThreePerfectVaultsInARowSwitchPerfectModeOnOnce) {
     EXPECT_FALSE(managers::PerfectModeManager::IsPerfectModeOn());
 }
 
+TEST_F(RacerFixture, ThePlayersDeathEndsThePerfectSeriesAndItsPlaceCountsFromTheRespawn) {
+    // The third perfect vault flies short into a gap: the banner must not go on saying
+    // "PERFECT x3", and the place must not stay first while the racer lies in the hole.
+    Ground(-60, 20);
+    GapVolume(20, 40);
+    Ground(40, 120);
+    Player& p = SpawnPlayer({4.5f, 0, 0}, false);
+    Player& other = SpawnPlayer({1.5f, 0, -4.0f}, false);
+    managers::PlayerManager::currentPlayer = &p;
+    managers::CharactersManager::characters = {&p, &other};
+    for (int i = 0; i < 3; ++i) managers::PerfectModeManager::OnPlayerVaulted(true);
+    ASSERT_TRUE(managers::PerfectModeManager::IsPerfectModeOn());
+    Events::GameState.Call();
+    EventLog log;
+    int guard = 0;
+    while (!In<Player::Dead>(p) && guard++ < 900) {
+        Frame();
+        managers::CharactersManager::OnUpdate();
+    }
+    ASSERT_TRUE(In<Player::Dead>(p));
+    EXPECT_EQ(log.series, (std::vector<int>{0}));
+    EXPECT_NE(std::find(log.names.begin(), log.names.end(), "PlayerPerfectModeDisabled"), log.names.end());
+    EXPECT_FALSE(managers::PerfectModeManager::IsPerfectModeOn());
+    // The other racer runs four units behind; the dead player will come back behind it,
+    // so it is second already.
+    EXPECT_GT(p.transform().position().z, other.transform().position().z);
+    managers::CharactersManager::OnUpdate();
+    EXPECT_EQ(managers::CharactersManager::GetCharacterPosition(&p), 2);
+    // A bot's death touches nothing of the player's series.
+    managers::PerfectModeManager::OnPlayerVaulted(true);
+    log.series.clear();
+    Events::CharacterDied.Call(&other);
+    EXPECT_TRUE(log.series.empty());
+    managers::CharactersManager::characters.clear();
+    managers::PlayerManager::currentPlayer = nullptr;
+}
+
 TEST_F(RacerFixture, TheAirJumpIsRefusedWhenPushedBackwards) {
     Player& p = SpawnPlayer({4.5f, 50, 0}, false);
     Events::GameState.Call();
@@ -254,6 +293,32 @@ TEST_F(RacerFixture, TheRespawnSearchExtendsPastAHoleBehind) {
         Vector3 r = p.CalculateRespawnPoint();
         EXPECT_NEAR(r.z, z - c.expectedWalk, 1e-3f);
         EXPECT_NEAR(r.y, Settings().characterRespawnBackwardOffset.y, 1e-3f);
+    }
+}
+
+TEST_F(RacerFixture, ARespawnIsNeverOnTheRimOfAPlatformAndTheRacerLandsThere) {
+    // The search's last probe (oz behind) falls on the front rim of a platform, just
+    // inside it, on its edge or just outside: the physics margin makes a ray there hit.
+    const float oz = Settings().characterRespawnBackwardOffset.z;
+    for (float rim : {-0.02f, 0.0f, 0.02f, 0.3f}) {
+        SCOPED_TRACE(rim);
+        TearDown();
+        SetUp();
+        const float z = 100.0f, edge = z - oz + rim;
+        Ground(0, edge - 20.0f);
+        Ground(edge, 150);
+        Player& p = SpawnPlayer({4.5f, 0, z}, false);
+        Vector3 r = p.CalculateRespawnPoint();
+        for (float dz : {-0.6f, 0.0f, 0.6f}) {
+            engine::RaycastHit hit;
+            EXPECT_TRUE(physics->Raycast(r + Vector3(0, 1, dz), Vector3(0, -1, 0), hit, 10.0f,
+                                         engine::Layers::GetMask({"Ground"})))
+                << "no ground under the racer's footprint at " << r.z + dz;
+        }
+        p.Warp(r);
+        Frame(60);
+        EXPECT_TRUE(In<Player::Run>(p)) << "the racer put back at " << r.z << " never landed";
+        EXPECT_NEAR(p.transform().position().y, 0.0f, 0.05f);
     }
 }
 

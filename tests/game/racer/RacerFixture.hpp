@@ -41,6 +41,7 @@
 #include "game/managers/StatesManager.hpp"
 #include "game/managers/TimeManager.hpp"
 #include "game/settings/Application.hpp"
+#include "game/settings/Store.hpp"
 
 namespace racer_test {
 
@@ -97,6 +98,7 @@ protected:
             engine::ComponentRegistry::Register<engine::Rigidbody>("Rigidbody");
             vantor::framework::NodeTypes::Register<generation::Gap>("Vantor.Application.Generation.Gap");
             vantor::framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
+            vantor::framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
             managers::PerfectModeManager::Initialise();
         }
         vantor::framework::SettingsManager::Initialise();

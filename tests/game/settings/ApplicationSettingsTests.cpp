@@ -210,3 +210,47 @@ TEST(ApplicationSettings, MissingFieldsKeepTheirDefaults) {
     EXPECT_GE(defaults.botColors.size(), 3u);
     EXPECT_FALSE(defaults.stickRotationEase.empty());
 }
+
+// Numbers the race runs on are checked at load: a value outside the field's range, or one
+// that is not a finite number, stops the load with the file, line and key to fix.
+TEST(ApplicationSettings, NumbersOutsideTheirRangesAreRefusedNamingFileAndKey) {
+    const std::string label = "assets/Settings/settings.application.yaml";
+    const std::string text = engine::ReadTextFile(assetFile, label);
+    auto lineOf = [&](const std::string& key) {
+        size_t at = text.find("\n" + key + ":");
+        return 2 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+    };
+    const struct {
+        const char* key;
+        const char* value;
+        const char* expected;
+    } cases[] = {
+        {"characterDoubleJumpForceZ", "1e9", "expected a value from 0 to 5, got '1e9'"},
+        {"characterDoubleJumpForceZ", ".nan", "expected a finite number, got '.nan'"},
+        {"characterGravity", ".inf", "expected a finite number, got '.inf'"},
+        {"characterGravity", "-.inf", "expected a finite number, got '-.inf'"},
+        {"characterSpeedZMax", "1e999", "number 1e999 is out of range"},
+        {"generationBlocksDistance", "-1", "expected a value from 0 to 10000, got '-1'"},
+        {"releaseStickPercents", "1.5", "expected a value from 0 to 1, got '1.5'"},
+        {"placeToWinMin", "0", "expected a value from 1 to 4, got '0'"},
+        {"runtimeLevelMaxDistance", "2147483647", "expected a value from 1 to 1000000, got '2147483647'"},
+        {"cameraGameFov", "180", "expected a value from 1 to 179, got '180'"},
+        {"characterRingBoost", "[0, .nan, 0]", "expected a finite number, got a list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + ": " + c.value);
+        size_t at = text.find("\n" + std::string(c.key) + ":");
+        ASSERT_NE(at, std::string::npos);
+        size_t end = text.find('\n', at + 1);
+        std::string changed = text.substr(0, at + 1) + c.key + ": " + c.value + text.substr(end);
+        engine::DataDocument doc = engine::DataDocument::FromYamlText(changed, label);
+        Application app;
+        std::string expected = label + ":" + std::to_string(lineOf(c.key)) + ": key '" + c.key + "': " + c.expected;
+        try {
+            app.Read(doc.root());
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
+    }
+}

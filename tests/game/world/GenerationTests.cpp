@@ -186,3 +186,22 @@ TEST(Generation, BuildingALevelCountsItsRingsForTheRingManager) {
     EXPECT_GT(withRings, 0) << "some ring level places its rings where they may spawn";
     RingManager::Shutdown();
 }
+
+// However far ahead the leader is (an extreme tuning value once flung a racer out of
+// reach and the stands were added forever in one frame), one frame places a bounded
+// number of blocks and the rest follow frame by frame.
+TEST(Generation, OneFramePlacesABoundedNumberOfBlocks) {
+    world_test::SharedWorld();
+    RacerPositions racers;
+    managers::DataManager::ChooseLevel(1);
+    BlocksController c;
+    c.Reset();
+    racers.any = true;
+    racers.leader = 1e9f;
+    racers.last = 0.0f;
+    c.Generate();
+    EXPECT_EQ(c.currentBlockIndex, Controller::maxBlocksPerGenerate);
+    c.Generate();
+    EXPECT_EQ(c.currentBlockIndex, 2 * Controller::maxBlocksPerGenerate);
+    c.Reset();
+}

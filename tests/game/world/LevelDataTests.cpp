@@ -173,3 +173,47 @@ TEST(Counters, AWonLevelStoresTheNextNumberAFailedOneKeepsIt) {
     EXPECT_EQ(deltas, (std::vector<int>{1, -5}));
     EXPECT_EQ(CounterManager::values.currency, before - 4);
 }
+
+#include "engine/core/Log.hpp"
+#include "framework/events/Events.hpp"
+#include "framework/services/publisher/LocalPublisher.hpp"
+#include "game/managers/SettingsManager.hpp"
+
+namespace {
+
+// Remote parameters reach the level list at the next reset; ones that do not fit the
+// settings or the levels are refused, and the authored order stays.
+TEST(RemoteParameters, LevelOverridesApplyAtTheNextResetAndBadOnesAreRefused) {
+    using vantor::framework::services::LocalPublisher;
+    using vantor::application::managers::DataManager;
+    namespace app = vantor::application;
+    world_test::SharedWorld();
+    auto authored = DataManager::levelsData;
+    auto& settings = app::managers::SettingsManager::application();
+    auto overloads = settings.generationDataOverloads;
+
+    EXPECT_NE(LocalPublisher::CheckRemoteParameters(R"({"plankFrequency": "many"})", "remote.parameters.json")
+                  .find("plankFrequency"),
+              std::string::npos)
+        << "a value of the wrong type is named";
+    std::string good = R"({"generationDataOverloads": [{"currentIndex": 1, "overloadedIndex": 5}]})";
+    EXPECT_EQ(LocalPublisher::CheckRemoteParameters(good, "remote.parameters.json"), "");
+
+    vantor::framework::Events::RemoteParametersReceived.Call(good);
+    DataManager::ChooseLevel(1);
+    EXPECT_EQ(DataManager::currentLevelData, authored[5]) << "level 1 now plays entry 5";
+
+    DataManager::levelsData = authored;
+    vantor::framework::Events::RemoteParametersReceived.Call(
+        R"({"generationDataOverloads": [{"currentIndex": 99, "overloadedIndex": 1}]})");
+    engine::LogCapture log;
+    DataManager::ChooseLevel(1);
+    EXPECT_TRUE(log.Contains("overrides ignored")) << log.Text();
+    EXPECT_EQ(DataManager::levelsData, authored);
+    EXPECT_EQ(DataManager::currentLevelData, authored[1]);
+
+    settings.generationDataOverloads = overloads;
+    DataManager::levelsData = authored;
+}
+
+}  // namespace

@@ -16,6 +16,9 @@
 #include "engine/io/Resources.hpp"
 #include "engine/io/Templates.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/tween/TweenManager.hpp"
@@ -23,8 +26,10 @@
 #include "framework/managers/SettingsManager.hpp"
 #include "framework/managers/StorageManager.hpp"
 #include "game/Events.hpp"
+#include "framework/managers/NodeTypes.hpp"
 #include "game/generation/WorldTypes.hpp"
 #include "game/generation/obstacles/HazardTypes.hpp"
+#include "game/generation/pickups/Key.hpp"
 #include "game/managers/ColorSchemeManager.hpp"
 #include "game/managers/CounterManager.hpp"
 #include "game/managers/DataManager.hpp"
@@ -36,6 +41,7 @@
 #include "game/managers/RacerSetup.hpp"
 #include "game/managers/TimeManager.hpp"
 #include "game/settings/Application.hpp"
+#include "game/settings/Store.hpp"
 
 namespace world_test {
 
@@ -55,9 +61,17 @@ inline engine::World& SharedWorld() {
     engine::ComponentRegistry::Register<engine::MeshRenderer>("MeshRenderer");
     engine::ComponentRegistry::Register<engine::BoxCollider>("BoxCollider");
     application::generation::RegisterWorldTypes();
+    // Every level's opening straight holds the course key (which removes itself on the
+    // levels that give none).
+    engine::ComponentRegistry::Register<engine::SphereCollider>("SphereCollider");
+    engine::ComponentRegistry::Register<engine::ParticleSystem>("ParticleSystem");
+    engine::ComponentRegistry::Register<engine::Light>("Light");
+    framework::NodeTypes::Register<framework::Node>("Vantor.Framework.Node");
+    framework::NodeTypes::Register<application::generation::Key>("Vantor.Application.Generation.Key");
     application::generation::UseResourceRootsForMeshesAndMaterials();
     framework::SettingsManager::RegisterType<application::settings::Application>(
         application::settings::Application::className);
+    framework::SettingsManager::RegisterType<application::settings::Store>(application::settings::Store::className);
     framework::SettingsManager::Initialise();
     framework::PoolsManager::Initialise();
     // Every element class a block names must be known when the levels load; these tests

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.hpp"
+
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/RenderSettings.hpp"
@@ -125,4 +131,51 @@ TEST(ColorSchemes, EveryLocationHasTwoSchemesThatDiffer) {
         EXPECT_NE(own[0]->platformsColor, own[1]->platformsColor);
         EXPECT_NE(own[0]->directionalIntensity, own[1]->directionalIntensity);
     }
+}
+
+// A stored counter outside its range (an edited or damaged save) is reported once,
+// replaced by the nearest valid value, and the game goes on with it.
+TEST(StoredCounters, ValuesOutsideTheirRangeAreReportedOnceAndCorrected) {
+    world_test::SharedWorld();
+    const int lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+    const struct {
+        int stored, level;
+    } levels[] = {{highest, CounterManager::maxLevel}, {lowest, 1}, {-5, 1}, {0, 1}, {1, 1}, {42, 42}};
+    for (const auto& c : levels) {
+        SCOPED_TRACE(c.stored);
+        StorageManager::SetInt(CounterManager::levelKey, c.stored);
+        StorageManager::SetInt(CounterManager::currencyKey, c.stored);
+        engine::LogCapture log;
+        CounterManager::Load();
+        EXPECT_EQ(CounterManager::GetStoredLevel(), c.level);
+        EXPECT_EQ(CounterManager::values.currency, std::clamp(c.stored, 0, CounterManager::maxCurrency));
+        EXPECT_EQ(StorageManager::GetInt(CounterManager::levelKey), c.level) << "the correction is stored";
+        bool outside = c.stored != c.level;
+        EXPECT_EQ(log.Contains("saved value 'values.level' = " + std::to_string(c.stored)), outside) << log.Text();
+        engine::LogCapture again;
+        CounterManager::Load();
+        EXPECT_FALSE(again.Contains("values.level")) << "reported once";
+        // The level plays: its entry, location and course come out at once.
+        EXPECT_GE(DataManager::LevelIndexFor(c.stored, 5), 1);
+        EXPECT_LE(DataManager::LevelIndexFor(c.stored, 5), 4);
+        EXPECT_GE(LocationsManager::GetAbsoluteLocation(c.stored, {3, 5}), 0);
+    }
+    EXPECT_EQ(LocationsManager::GetAbsoluteLocation(highest, {3, 5}), 1 + (highest - 4) / 5);
+    CounterManager::SetStoredLevel(1);
+    StorageManager::SetInt(CounterManager::levelKey, 1);
+    StorageManager::SetInt(CounterManager::currencyKey, 0);
+    CounterManager::Load();
+
+    // Floats: a difficulty outside its bounds, or not a number, is brought back inside.
+    auto& s = world_test::AppSettings();
+    for (float stored : {1e30f, -1e30f, std::nanf(""), s.maxDifficulty}) {
+        StorageManager::SetFloat(DifficultyManager::difficultyFactorKey, stored);
+        float before = DifficultyManager::difficultyFactor;
+        DifficultyManager::difficultyFactor =
+            StorageManager::GetFloat(DifficultyManager::difficultyFactorKey, s.difficultyStart, s.minDifficulty, s.maxDifficulty);
+        EXPECT_GE(DifficultyManager::difficultyFactor, s.minDifficulty) << stored;
+        EXPECT_LE(DifficultyManager::difficultyFactor, s.maxDifficulty) << stored;
+        DifficultyManager::difficultyFactor = before;
+    }
+    StorageManager::Remove(DifficultyManager::difficultyFactorKey);
 }

@@ -4,6 +4,8 @@
 // look (hot reds on the hazard pages, gold on the reward page, green and red boards).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/core/World.hpp"
 #include "engine/io/ComponentRegistry.hpp"
 #include "engine/io/LayerSettings.hpp"
+#include "engine/io/Preferences.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/io/Templates.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -39,7 +42,10 @@
 #include "game/entities/effects/Crown.hpp"
 #include "game/generation/WorldTypes.hpp"
 #include "game/generation/obstacles/HazardTypes.hpp"
+#include "framework/managers/SettingsManager.hpp"
+#include "game/settings/Store.hpp"
 #include "game/managers/RacerSetup.hpp"
+#include "game/settings/Application.hpp"
 #include "tests/screens/ImageStats.hpp"
 #include "tests/screens/XvfbServer.hpp"
 
@@ -73,6 +79,15 @@ void RegisterOnce() {
     vantor::application::generation::RegisterHazardTypes();
     vantor::application::managers::RacerSetup::RegisterTypes();
     vantor::application::generation::UseResourceRootsForMeshesAndMaterials();
+    // The course key asks the keys rules (and their settings) whether to show itself,
+    // and they save: into a scratch folder, not the player's.
+    engine::Preferences::SetDataFolder(std::filesystem::temp_directory_path() /
+                                       ("leapline-showcase-" + std::to_string(::getpid())));
+    vantor::framework::SettingsManager::RegisterType<vantor::application::settings::Application>(
+        vantor::application::settings::Application::className);
+    vantor::framework::SettingsManager::RegisterType<vantor::application::settings::Store>(
+        vantor::application::settings::Store::className);
+    vantor::framework::SettingsManager::Initialise();
 }
 
 // What a page shows: templates in a grid along the course, and the camera's framing.

@@ -1,0 +1,25 @@
+#pragma once
+// Confetti over the finish screen for a first place: the node's children are the paper
+// pieces; each falls from above the screen with a spin and a sway, a few times over.
+#include "framework/entities/Node.hpp"
+
+namespace vantor::application::entities {
+
+class Confetti : public framework::Node {
+public:
+    std::string_view TypeName() const override { return "Vantor.Application.Entities.Confetti"; }
+    void VisitFields(engine::FieldVisitor& v) override;
+
+    // How many times each piece falls, and how long one fall takes.
+    int falls = 2;
+    float fallTime = 2.4f;
+
+    void Play();
+    void Stop();
+    bool isPlaying() const { return playing_; }
+
+private:
+    bool playing_ = false;
+};
+
+}  // namespace vantor::application::entities

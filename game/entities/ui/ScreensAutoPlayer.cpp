@@ -1,0 +1,107 @@
+#include "game/entities/ui/ScreensAutoPlayer.hpp"
+
+#include <cmath>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "framework/managers/TemplatesManager.hpp"
+#include "game/Events.hpp"
+#include "game/entities/characters/AutoPlayer.hpp"
+#include "game/entities/ui/ExtendedButton.hpp"
+#include "game/managers/KeysManager.hpp"
+#include "game/managers/StatesManager.hpp"
+#include "game/popups/ChestButton.hpp"
+#include "game/popups/Chests.hpp"
+#include "game/screens/Finish.hpp"
+
+namespace vantor::application::entities {
+
+using managers::StatesManager;
+
+namespace {
+
+template <typename T>
+T* Find() {
+    for (framework::Node* n : framework::TemplatesManager::instances())
+        if (auto* t = dynamic_cast<T*>(n)) return t;
+    return nullptr;
+}
+
+engine::Vector2 CentreOf(const framework::Button& b) {
+    const auto* rt = b.GetComponent<engine::RectTransform>();
+    engine::Rect r = rt ? rt->worldRect() : engine::Rect{};
+    engine::Vector2 c = r.center();
+    // Canvas space has its origin at the bottom left; window pixels at the top left.
+    return {c.x, float(engine::Input::screenHeight()) - c.y};
+}
+
+}  // namespace
+
+void ScreensAutoPlayer::Initialise() {
+    Events::Update += framework::Function<&ScreensAutoPlayer::OnUpdate>();
+    Events::ChestsPopupShown += framework::Delegate<void()>::Lambda(&moreKeysTaken_, [] { moreKeysTaken_ = false; });
+}
+
+bool ScreensAutoPlayer::IsTappable(const framework::Button* b) {
+    if (!b || !b->gameObject().activeInHierarchy() || !b->IsInteractable()) return false;
+    // Full size here and above (a panel still popping in scales its buttons too).
+    for (const engine::Transform* t = &b->transform(); t; t = t->parent())
+        if (t->parent() && std::abs(t->localScale().x - 1.0f) > 0.02f) return false;
+    // Fading in counts as not there yet.
+    if (const auto* g = b->GetComponent<engine::CanvasGroup>(); g && g->alpha < 0.95f) return false;
+    return true;
+}
+
+framework::Button* ScreensAutoPlayer::Choose() {
+    if (StatesManager::currentState == StatesManager::State::PreFinish) {
+        auto* room = Find<popups::Chests>();
+        if (!room || !room->isCreated()) return nullptr;
+        if (managers::KeysManager::keysCount > 0)
+            for (popups::ChestButton* c : room->chestButtons)
+                if (!c->isReceived && IsTappable(c)) return c;
+        if (IsTappable(room->continueButton)) return room->continueButton;
+        if (!moreKeysTaken_ && IsTappable(room->getMoreButton)) return room->getMoreButton;
+        if (moreKeysTaken_ && IsTappable(room->noThanksButton)) return room->noThanksButton;
+        return nullptr;
+    }
+    if (StatesManager::currentState == StatesManager::State::Finish) {
+        auto* finish = Find<screens::Finish>();
+        if (!finish || !finish->isCreated()) return nullptr;
+        for (framework::Button* b : {static_cast<framework::Button*>(finish->openLuckyBoxButton),
+                                     static_cast<framework::Button*>(finish->claimButton),
+                                     static_cast<framework::Button*>(finish->nextButton),
+                                     static_cast<framework::Button*>(finish->restartButton)})
+            if (IsTappable(b)) return b;
+    }
+    return nullptr;
+}
+
+void ScreensAutoPlayer::Tap(framework::Button* b) {
+    engine::Input::PushPointer(engine::PointerPhase::Down, CentreOf(*b));
+    releaseIn_ = 3;
+    auto* room = Find<popups::Chests>();
+    if (room && b == room->getMoreButton) moreKeysTaken_ = true;
+}
+
+void ScreensAutoPlayer::OnUpdate() {
+    if (!AutoPlayer::enabled) return;
+    if (releaseIn_ >= 0) {
+        if (releaseIn_-- == 0 && candidate_) engine::Input::PushPointer(engine::PointerPhase::Up, CentreOf(*candidate_));
+        if (releaseIn_ < 0) {
+            candidate_ = nullptr;
+            settled_ = 0;
+        }
+        return;
+    }
+    framework::Button* b = Choose();
+    if (b != candidate_) {
+        candidate_ = b;
+        settled_ = 0;
+        return;
+    }
+    if (b && ++settled_ >= settleFrames) Tap(b);
+}
+
+}  // namespace vantor::application::entities
