@@ -8,7 +8,7 @@
 #include "game/entities/ui/UiShaker.hpp"
 #include "game/managers/ChestRewardsManager.hpp"
 #include "game/managers/KeysManager.hpp"
-#include "game/managers/RewardedVideos.hpp"
+#include "framework/services/Incentivized.hpp"
 #include "game/managers/StatesManager.hpp"
 #include "game/popups/ChestButton.hpp"
 
@@ -81,6 +81,7 @@ void Chests::Unsubscribe() {
 void Chests::OnChestsPopupShowRequest() { Show(); }
 
 void Chests::SetChestsInteractable(bool on) {
+    chestsReady_ = on;
     for (ChestButton* c : chestButtons) c->SetInteractions(on);
 }
 
@@ -256,7 +257,7 @@ void Chests::OnGetMoreButtonExit() {
 void Chests::OnGetMoreButtonClicked() {
     if (leaving_ || currentState != State::GetMore || !getMoreButton || !getMoreButton->IsInteractable()) return;
     getMoreButton->SetInteractions(false);
-    managers::RewardedVideos::Show(moreKeysVideoTag, [this](bool success) {
+    framework::services::Incentivized::Show(moreKeysVideoTag, [this](bool success) {
         if (!isCreated() || leaving_) return;
         if (success) {
             KeysManager::AddKeys(3);
@@ -274,6 +275,12 @@ void Chests::OnNoThanksButtonClicked() {
     leaving_ = true;
     SetChestsInteractable(false);
     Hide([] { managers::StatesManager::ChangeState(managers::StatesManager::State::Finish); });
+}
+
+void Chests::OnFinishShowing() {
+    // The base unlocks every button of the popup; the chests wait for their entrance.
+    Popup::OnFinishShowing();
+    SetChestsInteractable(chestsReady_);
 }
 
 void Chests::OnFinishHiding() {

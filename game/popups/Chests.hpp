@@ -54,6 +54,7 @@ public:
     void Subscribe() override;
     void Unsubscribe() override;
     void OnStartShowing() override;
+    void OnFinishShowing() override;
     void OnFinishHiding() override;
 
     void UpdateInfo();
@@ -79,6 +80,8 @@ private:
     void SetChestsInteractable(bool on);
     bool buttonsBound_ = false;
     bool leaving_ = false;
+    // The chests take taps only once they have all come in.
+    bool chestsReady_ = false;
 };
 
 }  // namespace vantor::application::popups

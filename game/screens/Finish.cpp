@@ -13,7 +13,7 @@
 #include "game/managers/KeysManager.hpp"
 #include "game/managers/LuckyBoxManager.hpp"
 #include "game/managers/PendingRewardsManager.hpp"
-#include "game/managers/RewardedVideos.hpp"
+#include "framework/services/Incentivized.hpp"
 #include "game/managers/SettingsManager.hpp"
 #include "game/managers/StatesManager.hpp"
 
@@ -107,6 +107,13 @@ void Finish::OnStartShowing() {
     leaving_ = false;
     if (characterInfoPanel) characterInfoPanel->ResetCharactersInfo();
     ShowAnimated();
+}
+
+void Finish::OnFinishShowing() {
+    // The base unlocks every button; those of the lucky box wait for their entrance.
+    Screen::OnFinishShowing();
+    for (ExtendedButton* b : {claimButton, openLuckyBoxButton, noThanksLuckyBoxButton})
+        if (b) b->SetInteractions(false);
 }
 
 void Finish::OnStartHiding() {
@@ -286,7 +293,7 @@ void Finish::OnOpenButtonClicked() {
     if (leaving_ || !openLuckyBoxButton || !openLuckyBoxButton->IsInteractable()) return;
     // One video at a time: the button waits for the answer.
     openLuckyBoxButton->SetInteractions(false);
-    managers::RewardedVideos::Show(luckyBoxVideoTag, [this](bool success) {
+    framework::services::Incentivized::Show(luckyBoxVideoTag, [this](bool success) {
         if (!isCreated() || leaving_) return;
         if (success) {
             ProcessAdSucceed();

@@ -62,6 +62,7 @@ public:
     void Subscribe() override;
     void Unsubscribe() override;
     void OnStartShowing() override;
+    void OnFinishShowing() override;
     void OnStartHiding() override;
 
     void OnCreate() override;

@@ -157,6 +157,25 @@ TEST(Generation, AfterTheLastBlockTheStandsRepeatWhileTheLeaderAdvances) {
     c.Reset();
 }
 
+// However far ahead the leader is (an extreme tuning value once flung a racer out of
+// reach and the stands were added forever in one frame), one frame places a bounded
+// number of blocks and the rest follow frame by frame.
+TEST(Generation, OneFramePlacesABoundedNumberOfBlocks) {
+    world_test::SharedWorld();
+    RacerPositions racers;
+    managers::DataManager::ChooseLevel(1);
+    BlocksController c;
+    c.Reset();
+    racers.any = true;
+    racers.leader = 1e9f;
+    racers.last = 0.0f;
+    c.Generate();
+    EXPECT_EQ(c.currentBlockIndex, Controller::maxBlocksPerGenerate);
+    c.Generate();
+    EXPECT_EQ(c.currentBlockIndex, 2 * Controller::maxBlocksPerGenerate);
+    c.Reset();
+}
+
 // Building a level counts its rings (those of the blocks where rings may spawn), so the
 // rings the player collects are counted against a real total.
 TEST(Generation, BuildingALevelCountsItsRingsForTheRingManager) {
@@ -185,23 +204,4 @@ TEST(Generation, BuildingALevelCountsItsRingsForTheRingManager) {
     }
     EXPECT_GT(withRings, 0) << "some ring level places its rings where they may spawn";
     RingManager::Shutdown();
-}
-
-// However far ahead the leader is (an extreme tuning value once flung a racer out of
-// reach and the stands were added forever in one frame), one frame places a bounded
-// number of blocks and the rest follow frame by frame.
-TEST(Generation, OneFramePlacesABoundedNumberOfBlocks) {
-    world_test::SharedWorld();
-    RacerPositions racers;
-    managers::DataManager::ChooseLevel(1);
-    BlocksController c;
-    c.Reset();
-    racers.any = true;
-    racers.leader = 1e9f;
-    racers.last = 0.0f;
-    c.Generate();
-    EXPECT_EQ(c.currentBlockIndex, Controller::maxBlocksPerGenerate);
-    c.Generate();
-    EXPECT_EQ(c.currentBlockIndex, 2 * Controller::maxBlocksPerGenerate);
-    c.Reset();
 }
