@@ -47,7 +47,8 @@ TEST(StoreRun, APoleBoughtInTheStoreGoesIntoTheNextRace) {
     std::string dir = SaveWithCoins("store.buy");
     std::string input = testing_support::TempPath("store.buy.input");
     std::ofstream(input) << buyScript;
-    GameRun r = RunGame("--headless --frames 720 --seed 3 --input '" + input + "'", true, "store.buy");
+    // Ads off: with the banner strip up the buy button sits higher than the tap below.
+    GameRun r = RunGame("--headless --ads off --frames 720 --seed 3 --input '" + input + "'", true, "store.buy");
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
     int store = Find(r, "StoreState");

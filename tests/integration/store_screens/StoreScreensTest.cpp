@@ -60,7 +60,9 @@ Image Shoot(const std::string& tag, const std::string& mode, const char* save, c
     std::string input = Write(name + ".input", script);
     std::string png = testing_support::TempPath(name + ".png");
     std::filesystem::remove(png);
-    std::string args = (mode == "offscreen" ? "--headless " : "--window 540x960 ") + std::string("--seed 3 --frames ") +
+    // Ads off: with the banner strip up the bottom buttons sit higher than these taps
+    // and regions.
+    std::string args = (mode == "offscreen" ? "--headless " : "--window 540x960 ") + std::string("--ads off --seed 3 --frames ") +
                        std::to_string(frame + 3) + " --input '" + input + "' --screenshot '" + png + "' --at " +
                        std::to_string(frame);
     auto r = testing_support::RunGame(args, trace != nullptr, name);
