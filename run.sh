@@ -59,6 +59,7 @@ case "$mode" in
     echo "== benchmark smoke run =="
     # Short: two seeds of the race-outcome table (RACE_OUTCOMES_SEEDS=10 for the full one).
     export RACE_OUTCOMES_SEEDS=${RACE_OUTCOMES_SEEDS:-2}
+    export RACE_DEATHS_SEEDS=${RACE_DEATHS_SEEDS:-1}
     for b in ./build/release/bench/*/*_bench; do
       [ -x "$b" ] || continue
       "$b" --benchmark_min_time=0.01 --benchmark_counters_tabular=true

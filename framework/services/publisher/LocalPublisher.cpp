@@ -218,40 +218,18 @@ bool LocalPublisher::IsCardShowing() {
     return (interstitial_ && interstitial_->IsOpen()) || (rewarded_ && rewarded_->IsOpen());
 }
 
-namespace {
-// Pieces raised to clear the banner, and by how much, so hiding it puts them back.
-std::vector<std::pair<engine::RectTransform*, float>> g_raised;
-
-bool IsAdPiece(engine::GameObject& go) {
-    auto* p = go.GetComponent<Presentation>();
-    return p && (dynamic_cast<HouseAdCard*>(p) || dynamic_cast<BannerStrip*>(p) || dynamic_cast<SquareCard*>(p));
-}
-
-// Raises what is anchored to the bottom edge of the screen: children anchored at the
-// bottom of a rectangle that itself reaches the screen's bottom. Centred and top
-// anchored pieces stay where they are.
-void RaiseBottomPieces(engine::Transform& parent, float inset) {
-    for (engine::Transform* child : parent.children()) {
-        auto* r = child->gameObject().GetComponent<engine::RectTransform>();
-        if (!r || IsAdPiece(child->gameObject())) continue;
-        if (r->anchorMax().y == 0.0f) {
-            r->SetAnchoredPosition(r->anchoredPosition() + engine::Vector2(0.0f, inset));
-            g_raised.push_back({r, inset});
-        } else if (r->anchorMin().y == 0.0f && r->offsetMin().y <= 0.0f) {
-            RaiseBottomPieces(*child, inset);
-        }
-    }
-}
-}  // namespace
-
 void LocalPublisher::ApplyBannerInset(float inset) {
-    for (auto& [r, by] : g_raised) r->SetAnchoredPosition(r->anchoredPosition() - engine::Vector2(0.0f, by));
-    g_raised.clear();
     Canvas* canvas = CanvasManager::canvas;
-    if (!canvas || inset <= 0.0f) return;
-    for (engine::Transform* child : canvas->transform().children())
-        if (child->gameObject().GetComponent<Presentation>() && !IsAdPiece(child->gameObject()))
-            RaiseBottomPieces(*child, inset);
+    if (!canvas) return;
+    for (engine::Transform* child : canvas->transform().children()) {
+        auto* p = child->gameObject().GetComponent<Presentation>();
+        if (!p || dynamic_cast<HouseAdCard*>(p) || dynamic_cast<BannerStrip*>(p) || dynamic_cast<SquareCard*>(p))
+            continue;
+        auto* r = child->gameObject().GetComponent<engine::RectTransform>();
+        if (!r || r->anchorMin() != engine::Vector2(0, 0) || r->anchorMax() != engine::Vector2(1, 1)) continue;
+        engine::Vector2 offset = r->offsetMin();
+        r->SetOffsetMin({offset.x, inset});
+    }
 }
 
 void LocalPublisher::ShowBanner() {

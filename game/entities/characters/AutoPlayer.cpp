@@ -272,6 +272,14 @@ bool AutoPlayer::IsDangerAhead() {
     return !hazards.empty() && hazards.front().nearSide >= vaultNearest;
 }
 
+bool AutoPlayer::IsDangerWithin(float distance) {
+    Character* c = managers::PlayerManager::GetCurrentPlayer();
+    if (!c) return false;
+    if (IsHoleAhead(*c, 4.6f, distance)) return true;
+    const auto& hazards = HazardsAhead(*c, distance);
+    return !hazards.empty() && hazards.front().nearSide >= vaultNearest;
+}
+
 bool AutoPlayer::WillLandOnHazard(const Character& racer) {
     auto* physics = engine::PhysicsWorld::Find(racer.gameObject().world());
     if (!physics) return false;

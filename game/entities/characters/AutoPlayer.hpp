@@ -40,6 +40,9 @@ public:
     static void OnUpdate();
     // What the look-ahead saw, for tests: a hole, a wall or a hazard to vault.
     static bool IsDangerAhead();
+    // A hole or a hazard within `distance` ahead of the player's racer (the first level's
+    // "hold" hint comes up this early, so a new player has time to press).
+    static bool IsDangerWithin(float distance);
     // Every harmful obstacle within `range`, nearest first.
     static const std::vector<Hazard>& HazardsAhead(const Character& racer, float range);
 
