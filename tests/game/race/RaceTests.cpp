@@ -185,11 +185,13 @@ TEST_F(RaceFixture, CrownGoesToTheNewLeaderAndStaysHiddenOnADeadOne) {
     MoveTo(b, 6);
     CharactersManager::OnUpdate();
     EXPECT_TRUE(b.crown->activeSelf());
+    // A dead racer counts from where it comes back, behind its death: carried past the
+    // leader it takes neither the lead nor the crown.
     MoveTo(a, 9);
     CharactersManager::OnUpdate();
-    EXPECT_EQ(Order(), (std::vector<std::string>{"A", "B"}));
-    EXPECT_FALSE(a.crown->activeSelf()) << "a dead leader wears no crown";
-    EXPECT_FALSE(b.crown->activeSelf());
+    EXPECT_EQ(Order(), (std::vector<std::string>{"B", "A"}));
+    EXPECT_FALSE(a.crown->activeSelf()) << "a dead racer wears no crown";
+    EXPECT_TRUE(b.crown->activeSelf());
 }
 
 TEST_F(RaceFixture, BotsStartAfterARandomDelayWithinTheSettings) {
