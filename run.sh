@@ -4,7 +4,8 @@
 #   ./run.sh test                   install missing packages, build Release, run every test
 #                                   and a short benchmark smoke run, then the unit and
 #                                   headless integration tests again under AddressSanitizer
-#                                   and UBSan
+#                                   and UBSan, then each fuzz target for a few seconds
+#   ./run.sh test --fuzz-seconds N  the same with N seconds per fuzz target (default 5)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -20,7 +21,14 @@ packages=(
   fonts-dosis librsvg2-bin libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
 )
 if [ "$mode" = test ]; then
-  packages+=(xvfb xdotool xauth)
+  packages+=(xvfb xdotool xauth clang libclang-rt-dev)
+  fuzz_seconds=5
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --fuzz-seconds) fuzz_seconds=${2:?--fuzz-seconds needs a number}; shift 2 ;;
+      *) echo "run.sh test: unknown option '$1' (only --fuzz-seconds N)" >&2; exit 2 ;;
+    esac
+  done
 fi
 
 missing=()
@@ -51,6 +59,7 @@ case "$mode" in
     echo "== benchmark smoke run =="
     # Short: two seeds of the race-outcome table (RACE_OUTCOMES_SEEDS=10 for the full one).
     export RACE_OUTCOMES_SEEDS=${RACE_OUTCOMES_SEEDS:-2}
+    export RACE_DEATHS_SEEDS=${RACE_DEATHS_SEEDS:-1}
     for b in ./build/release/bench/*/*_bench; do
       [ -x "$b" ] || continue
       "$b" --benchmark_min_time=0.01 --benchmark_counters_tabular=true
@@ -69,6 +78,9 @@ case "$mode" in
            "'ERROR: LeakSanitizer' or 'runtime error:' and its first frames in our code name the file and line." >&2
       exit 1
     fi
+
+    echo "== fuzz smoke run (${fuzz_seconds} s a target) =="
+    tests/fuzz/run.sh "$fuzz_seconds"
     ;;
   *)
     echo "usage: ./run.sh play [game flags...] | ./run.sh test" >&2

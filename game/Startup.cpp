@@ -42,6 +42,7 @@
 #include "framework/services/Banner.hpp"
 #include "framework/services/publisher/LocalPublisher.hpp"
 #include "framework/services/Switches.hpp"
+#include "game/entities/effects/DeathEffects.hpp"
 #include "game/generation/WorldTypes.hpp"
 #include "game/generation/obstacles/HazardTypes.hpp"
 #include "game/generation/pickups/Ring.hpp"
@@ -172,6 +173,7 @@ void InitialiseGameManagers(engine::World&) {
     managers::AdManager::Initialise();
     managers::AnalyticsManager::Initialise();
     managers::ProgressionSetup::Initialise();
+    entities::DeathEffects::Initialise();
 }
 
 }  // namespace

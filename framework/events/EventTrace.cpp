@@ -18,7 +18,19 @@ EventTrace::~EventTrace() {
     if (file_) std::fclose(file_);
 }
 
+void EventTrace::SetDetails(const std::string& event, std::function<std::string()> details) {
+    for (auto& [name, f] : details_)
+        if (name == event) {
+            f = std::move(details);
+            return;
+        }
+    details_.emplace_back(event, std::move(details));
+}
+
 void EventTrace::Begin(const std::string& name) {
+    pendingDetails_ = nullptr;
+    for (const auto& [event, f] : details_)
+        if (event == name && f) pendingDetails_ = &f;
     line_.clear();
     line_ += "{\"frame\":";
     line_ += std::to_string(engine::Time::frameCount());
@@ -28,7 +40,12 @@ void EventTrace::Begin(const std::string& name) {
 }
 
 void EventTrace::End() {
-    line_ += "]}\n";
+    line_ += ']';
+    if (pendingDetails_) {
+        line_ += ",\"details\":";
+        line_ += (*pendingDetails_)();
+    }
+    line_ += "}\n";
     std::fwrite(line_.data(), 1, line_.size(), file_);
 }
 

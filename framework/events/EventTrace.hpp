@@ -1,9 +1,14 @@
 #pragma once
 // --trace: every raised event as one JSON line {"frame":N,"event":"Name","args":[...]}.
-// Arguments print as numbers, booleans or strings; objects print their name.
+// Arguments print as numbers, booleans or strings; objects print their name. An event
+// may have a details provider: its JSON object is added to the line as "details", so a
+// trace can show state the event itself does not carry (the ring count at a ring).
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 #include <string_view>
 #include <type_traits>
 
@@ -18,11 +23,13 @@ public:
     EventTrace& operator=(const EventTrace&) = delete;
 
     static EventTrace* Active() { return active_; }
+    // `details` returns a JSON object's text; set again for the same event, it replaces.
+    static void SetDetails(const std::string& event, std::function<std::string()> details);
 
     template <typename... Args>
     void Write(const std::string& name, const Args&... args) {
         Begin(name);
-        bool first = true;
+        [[maybe_unused]] bool first = true;  // unused by events without arguments
         (Arg(args, first), ...);
         End();
     }
@@ -56,6 +63,8 @@ private:
     }
 
     static inline EventTrace* active_ = nullptr;
+    static inline std::vector<std::pair<std::string, std::function<std::string()>>> details_;
+    const std::function<std::string()>* pendingDetails_ = nullptr;
     std::FILE* file_ = nullptr;
     std::string line_;
 };

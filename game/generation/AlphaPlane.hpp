@@ -7,9 +7,11 @@ namespace vantor::application::generation {
 class AlphaPlane : public DynamicGenerationElement {
 public:
     std::string_view TypeName() const override { return "Vantor.Application.Generation.AlphaPlane"; }
-    // Alpha 0 to 0.4 and back, forever, one way taking `cycleTime` seconds.
+    static constexpr std::string_view materialMainColorName = "_BaseColor";
+    // The "_BaseColor" alpha 0 to 0.4 and back, forever, one way taking `cycleTime` seconds.
     void StartBlinking(float cycleTime) {
-        Sequence({Value(cycleTime, 0.0f, 0.4f, [this](float a) { SetMpBlockColor(engine::Color(1, 1, 1, a)); }),
+        Sequence({Value(cycleTime, 0.0f, 0.4f,
+                        [this](float a) { SetMpBlockColor(engine::Color(1, 1, 1, a), ColorTypes::Base); }),
                   Loops(engine::LoopType::Yoyo)});
     }
 };

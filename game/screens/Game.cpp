@@ -10,13 +10,17 @@
 #include "framework/managers/CameraManager.hpp"
 #include "game/Events.hpp"
 #include "game/entities/camera/CameraMain.hpp"
+#include "game/entities/characters/AutoPlayer.hpp"
 #include "game/entities/characters/Character.hpp"
 #include "engine/core/Input.hpp"
+#include "game/entities/characters/CharacterStates.hpp"
+#include "game/entities/characters/Player.hpp"
 #include "game/entities/ui/KeysProgressBar.hpp"
 #include "game/entities/ui/TextPro.hpp"
 #include "game/managers/KeysManager.hpp"
 #include "game/managers/CharactersManager.hpp"
 #include "game/managers/FormatManager.hpp"
+#include "game/managers/LevelsManager.hpp"
 #include "game/managers/SettingsManager.hpp"
 #include "game/managers/StatesManager.hpp"
 
@@ -77,7 +81,11 @@ void Game::OnStateChanged() {
 void Game::OnStartShowing() {
     Screen::OnStartShowing();
     if (defaultPanel) defaultPanel->Activate();
-    if (tutorialPanel) tutorialPanel->Deactivate();
+    // The first level teaches the one control: hold before a gap, let go in the air.
+    if (tutorialPanel) {
+        if (managers::LevelsManager::GetCurrentLevel() == tutorialLevel) tutorialPanel->Activate();
+        else tutorialPanel->Deactivate();
+    }
     if (perfectMoveText) perfectMoveText->Deactivate();
     StopTween(autoPerfectDeactivationTweenName, false);
     if (keysProgressBar) {
@@ -112,12 +120,28 @@ void Game::Update() {
                     bottom = std::min(bottom, r->worldRect().y);
         if (all.height > 0) entities::CameraMain::hudBottom = (bottom - all.y) / all.height;
     }
+    UpdateTutorialHints(player);
     int place = CharactersManager::GetPlayerPosition();
     // Only on change: a new string re-shapes the text.
     if (placeText && place != shownPlace_) {
         placeText->SetValue(place > 0 ? PlaceText(place) : std::string());
         shownPlace_ = place;
     }
+}
+
+void Game::UpdateTutorialHints(entities::Character* player) {
+    if (!tutorialPanel || !tutorialPanel->gameObject().activeSelf()) return;
+    engine::Transform* hold = tutorialPanel->transform().Find("Hold");
+    engine::Transform* release = tutorialPanel->transform().Find("Release");
+    const auto* vault = player ? dynamic_cast<entities::Player::Vault*>(player->currentState()) : nullptr;
+    const bool running = player && dynamic_cast<entities::Character::Run*>(player->currentState());
+    // "Hold" when a gap or an obstacle comes within the pole's reach; "release" from
+    // the start of the perfect window until the vault ends.
+    const bool showHold = running && entities::AutoPlayer::IsDangerWithin(holdHintDistance);
+    const bool showRelease =
+        vault && vault->inStateTimer >= managers::SettingsManager::application().characterMinPerfectTime;
+    if (hold && hold->gameObject().activeSelf() != showHold) hold->gameObject().SetActive(showHold);
+    if (release && release->gameObject().activeSelf() != showRelease) release->gameObject().SetActive(showRelease);
 }
 
 void Game::Flash(float peak) {
@@ -167,7 +191,9 @@ void Game::ShowPerfectAnimated() {
     b->StopTweens(false, false);
     b->SetColor(engine::Color::White());
     b->SetFade(0.0f);
-    b->SetScale(8.0f);
+    // The banner slams in from a little larger than itself: from far larger it smears
+    // giant see-through letters across the course.
+    b->SetScale(perfectTextScaleStart);
     b->SetPosition(0.0f, perfectTextPositionYStart);
     auto& rnd = engine::Random::Global();
     float r = rnd.Range(5.0f, 15.0f);
@@ -175,7 +201,7 @@ void Game::ShowPerfectAnimated() {
     b->SetRotation(r);
     b->Sequence({b->Scale(0.2f, 0.5f).SetEase(Ease::InCubic), b->Finish([this] { ShowPerfectGlow(); }),
                  b->Scale(0.2f, 1.0f).SetEase(Ease::OutCubic), b->Finish([this] { AnimatePerfectColor(); })});
-    b->Sequence({b->Fade(0.2f, 1.0f).SetEase(Ease::InCubic)});
+    b->Sequence({b->Fade(0.2f, 1.0f).SetEase(Ease::OutCubic)});
     b->Sequence({b->Move(0.2f, Vector3(0.0f, -395.0f, 0.0f)).SetEase(Ease::InCubic),
                  b->Move(0.2f, Vector3(0.0f, perfectTextPositionYFinish, 0.0f)).SetEase(Ease::OutCubic)});
     b->Sequence({b->Rotate(0.2f, Vector3(0.0f, 0.0f, -0.2f * r)).SetEase(Ease::InCubic),

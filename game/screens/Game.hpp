@@ -2,8 +2,9 @@
 // The race HUD: the player's place (1st, 2nd...), the perfect-series banner that pops
 // in, bounces on every further perfect vault and cycles its colours, the "+N" coins
 // label floating over the player's racer when several coins arrive at once, the
-// full-screen flash when the player's racer is hit or dies, the collected-keys bar and
-// the (hidden) tutorial panel. Shown while the flow is in Game.
+// full-screen flash when the player's racer is hit or dies, the collected-keys bar and,
+// on the first level, the tutorial panel's hold and release hints. Shown while the flow
+// is in Game.
 #include <vector>
 
 #include "framework/entities/Text.hpp"
@@ -26,6 +27,11 @@ public:
     static constexpr float perfectTextPositionYStart = -650.0f;
     static constexpr float perfectTextPositionYFinish = -405.0f;
     static constexpr float changeColorDelay = 0.17f;
+    static constexpr float perfectTextScaleStart = 2.0f;
+    // The level whose HUD shows the hold and release hints.
+    static constexpr int tutorialLevel = 1;
+    // How far ahead a gap or a hazard brings up the "hold" hint.
+    static constexpr float holdHintDistance = 16.0f;
     static constexpr const char* autoPerfectDeactivationTweenName = "autoPerfectDeactivation";
     static constexpr const char* perfectHideTweenName = "perfectHide";
     // The coins label sits this far (viewport height) above the racer's feet.
@@ -72,6 +78,7 @@ public:
 
 private:
     void Flash(float peak);
+    void UpdateTutorialHints(entities::Character* player);
     int shownPlace_ = -1;
     int colorIndex_ = 0;
 };

@@ -31,7 +31,7 @@ GameRun Race(const std::string& tag, int64_t frames, const std::string& extra = 
 // The frame the finish is entered on, from a run that nobody touches after the race.
 int64_t FinishFrame() {
     static int64_t frame = [] {
-        GameRun r = Race("ads.probe." + std::to_string(::getpid()), 4200);
+        GameRun r = Race("ads.probe." + std::to_string(::getpid()), 4400);
         int finish = Find(r, "FinishState");
         return finish < 0 ? int64_t(-1) : FrameAt(r, finish);
     }();
@@ -44,14 +44,14 @@ std::string Click(int64_t frame) {
 }
 
 TEST(Ads, AnUntouchedInterstitialHoldsTheFinishScreenBack) {
-    GameRun r = Race("ads.untouched", 4200);
+    GameRun r = Race("ads.untouched", 4400);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     int finish = Find(r, "FinishState");
     ASSERT_GE(finish, 0) << "the race ends";
     EXPECT_EQ(Find(r, "InterstitialShowed", size_t(finish)), finish + 2) << "the card opens as the finish is entered";
     EXPECT_EQ(Find(r, "PopupStartShowing", size_t(finish), "InterstitialCard"), finish + 1);
     EXPECT_EQ(Find(r, "StateChanged", size_t(finish)), -1) << "nothing completes while the card is up";
-    EXPECT_LT(FrameAt(r, finish) + 600, 4200) << "and it stays up ten seconds later";
+    EXPECT_LT(FrameAt(r, finish) + 600, 4400) << "and it stays up ten seconds later";
 }
 
 TEST(Ads, AClickOnTheCloseButtonAfterTwoSecondsLetsTheFinishIn) {

@@ -12,6 +12,7 @@
 #include "game/entities/characters/CharacterStates.hpp"
 #include "game/entities/characters/Player.hpp"
 #include "game/entities/characters/RaceContext.hpp"
+#include "game/entities/effects/WindParticle.hpp"
 #include "game/managers/PlayerManager.hpp"
 #include "game/managers/StatesManager.hpp"
 #include "game/settings/Application.hpp"
@@ -66,6 +67,7 @@ void CameraMain::Subscribe() {
     Events::CharacterHit += framework::Method<&CameraMain::OnCharacterHit>(this);
     Events::CharacterDied += framework::Method<&CameraMain::OnCharacterDied>(this);
     Events::PlayerPerfectSeriesChanged += framework::Method<&CameraMain::OnPlayerPerfectSeriesChanged>(this);
+    SubscribeChildrenOfType<WindParticle>();
 }
 
 void CameraMain::Unsubscribe() {
@@ -82,6 +84,7 @@ void CameraMain::Unsubscribe() {
     Events::CharacterHit -= framework::Method<&CameraMain::OnCharacterHit>(this);
     Events::CharacterDied -= framework::Method<&CameraMain::OnCharacterDied>(this);
     Events::PlayerPerfectSeriesChanged -= framework::Method<&CameraMain::OnPlayerPerfectSeriesChanged>(this);
+    UnsubscribeChildrenOfType<WindParticle>();
 }
 
 bool CameraMain::IsPlayer(const Character* racer) { return dynamic_cast<const Player*>(racer) != nullptr; }
@@ -227,6 +230,10 @@ bool CameraMain::RacerInView(const CameraMain& rig, float& feetY, float& headY, 
 }
 
 void CameraMain::KeepInFrame() {
+    // Not while the view swings from the menu framing into the race framing.
+    if (position->GetTween(cameraPositionTweenName).IsPlaying() ||
+        position->GetTween(cameraRotationTweenName).IsPlaying())
+        return;
     float feetY, headY, x;
     if (!RacerInView(*this, feetY, headY, x, true)) return;
     const float top = hudBottom - frameMargin, bottom = frameMargin, left = frameMargin, right = 1.0f - frameMargin;
@@ -252,7 +259,8 @@ void CameraMain::KeepInFrame() {
     const Vector3 dir = high  ? math::Normalize(Vector3(0, 1, -0.35f))
                         : low ? Vector3(0, -1, 0)
                               : Vector3(x > right ? 1.0f : -1.0f, 0, 0);
-    float lo = 0, hi = 30.0f;
+    // Down only a little: the view stays well above the track.
+    float lo = 0, hi = low && !high ? 3.0f : 30.0f;
     if (!fits(dir * hi)) return transform().SetLocalPosition(base + dir * hi);
     for (int i = 0; i < 14; ++i) {
         float mid = 0.5f * (lo + hi);

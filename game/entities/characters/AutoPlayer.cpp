@@ -272,6 +272,14 @@ bool AutoPlayer::IsDangerAhead() {
     return !hazards.empty() && hazards.front().nearSide >= vaultNearest;
 }
 
+bool AutoPlayer::IsDangerWithin(float distance) {
+    Character* c = managers::PlayerManager::GetCurrentPlayer();
+    if (!c) return false;
+    if (IsHoleAhead(*c, 4.6f, distance)) return true;
+    const auto& hazards = HazardsAhead(*c, distance);
+    return !hazards.empty() && hazards.front().nearSide >= vaultNearest;
+}
+
 bool AutoPlayer::WillLandOnHazard(const Character& racer) {
     auto* physics = engine::PhysicsWorld::Find(racer.gameObject().world());
     if (!physics) return false;
@@ -333,9 +341,19 @@ void AutoPlayer::OnUpdate() {
         return;
     }
     if (dynamic_cast<Player::Fall*>(state)) {
-        if (player->isJumpAvailable && WillLandOnHazard(*player)) Press(false);
+        // Dropping below the track it ran on means it ran off an edge into a hole (no
+        // pole to vault it, none allowed this close to it): the air jump carries it over,
+        // though now and then it reacts too late, as a player would.
+        const bool intoHole = player->transform().position().y < player->lastGroundY - 0.3f &&
+                              IsHoleAhead(*player, 0.0f, 0.8f);
+        if (intoHole && !holeDecided_) {
+            holeDecided_ = true;
+            holeMissed_ = engine::Random::Global().Range(0.0f, 1.0f) < holeMissShare;
+        }
+        if (player->isJumpAvailable && ((intoHole && !holeMissed_) || WillLandOnHazard(*player))) Press(false);
         return;
     }
+    holeDecided_ = false;
     if (dynamic_cast<Player::Slide*>(state)) {
         // A slide may end at a hole: jump off its edge.
         if (IsHoleAhead(*player, 1.0f, 2.2f)) Press(false);

@@ -26,6 +26,8 @@ public:
     static inline float missShare = 0.0f;
     // A human's release lands anywhere within this many seconds of the one aimed at.
     static inline float releaseJitter = 0.0f;
+    // Share of runs off an edge into a hole where the air jump comes too late.
+    static inline float holeMissShare = 0.3f;
 
     // A harmful obstacle ahead in the racer's lane, measured from its feet along its
     // heading (distances) and up (heights).
@@ -38,6 +40,9 @@ public:
     static void OnUpdate();
     // What the look-ahead saw, for tests: a hole, a wall or a hazard to vault.
     static bool IsDangerAhead();
+    // A hole or a hazard within `distance` ahead of the player's racer (the first level's
+    // "hold" hint comes up this early, so a new player has time to press).
+    static bool IsDangerWithin(float distance);
     // Every harmful obstacle within `range`, nearest first.
     static const std::vector<Hazard>& HazardsAhead(const Character& racer, float range);
 
@@ -61,6 +66,9 @@ private:
     static inline int idleFrames_ = 0;
     // The hazard in view was let pass: wait until it is out of view.
     static inline bool skipping_ = false;
+    // This fall into a hole was seen, and whether the jump out of it is missed.
+    static inline bool holeDecided_ = false;
+    static inline bool holeMissed_ = false;
 };
 
 }  // namespace vantor::application::entities

@@ -296,6 +296,8 @@ void Character::Dead::OnAfterFrame() {
 
 void Character::Finished::OnEnter(State*) {
     auto& c = host<Character>();
+    // Both hands go up to cheer: the pole is let go, or it would stand through the head.
+    c.DropStick();
     c.SetAnimBool(P::IsFinished, true);
     c.Sequence({c.Name("finish"),
                 c.Value(1.0f, c.zSpeedModification, 0.0f, [&c](float v) { c.zSpeedModification = v; })});

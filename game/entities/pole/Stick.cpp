@@ -346,7 +346,8 @@ void Stick::ReleaseStick() {
     isJumpAnimation = false;
     released_ = true;
     ActivateRagDoll();
-    Sequence({Delay(3.5f), Finish([this] { Destroy(); })});
+    // Long enough to see it fall, short enough that dropped poles do not litter the course.
+    Sequence({Delay(droppedLifetime), Finish([this] { Destroy(); })});
 }
 
 void Stick::ActivateRagDoll() {

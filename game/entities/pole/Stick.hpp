@@ -32,6 +32,8 @@ class StickPart;
 
 class Stick : public Element, public framework::IPoolable {
 public:
+    // Seconds a dropped pole lies on the course before it goes back to its pool.
+    static constexpr float droppedLifetime = 1.5f;
     std::string_view TypeName() const override { return "Vantor.Application.Entities.Stick"; }
     int GetPoolStartElementsCount() const override { return 10; }
     void VisitFields(engine::FieldVisitor& v) override;

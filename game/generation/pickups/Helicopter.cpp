@@ -35,6 +35,7 @@ void Helicopter::OnCreate() {
     isWaitingForPlayerFlightStart = true;
     isPursuitMode = false;
     isFloatingChangeNeeded = false;
+    hasLastPlayerPosition = false;
     speedZ = 0.0f;
     propellersRotationDamping = 0.0f;
     if (propellerMain) propellerMain->transform().SetLocalRotation(engine::Quaternion(1, 0, 0, 0));
@@ -111,10 +112,10 @@ void Helicopter::LateUpdate() {
                   Finish([this] { isFloatingChangeNeeded = true; }), Name("floating")});
     }
     if (pt) {
-        static engine::Vector3 last{0.0f};
         engine::Vector3 now = pt->position();
-        UpdatePursuit(now.z - last.z, now.z);
-        last = now;
+        UpdatePursuit(hasLastPlayerPosition ? now.z - lastPlayerPosition.z : 0.0f, now.z);
+        lastPlayerPosition = now;
+        hasLastPlayerPosition = true;
     }
     auto p = transform().position();
     p.z += speedZ * tm;

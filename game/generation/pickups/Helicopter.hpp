@@ -22,6 +22,9 @@ public:
     bool isFloatingChangeNeeded = false;
     float speedZ = 0.0f;
     float propellersRotationDamping = 0.0f;
+    // Where this helicopter last saw the player's racer: its speed is measured from that.
+    engine::Vector3 lastPlayerPosition{0.0f};
+    bool hasLastPlayerPosition = false;
 
     std::string_view TypeName() const override { return "Vantor.Application.Generation.Helicopter"; }
     int GetPoolStartElementsCount() const override { return 1; }

@@ -6,10 +6,12 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "framework/events/EventTrace.hpp"
 #include "game/Events.hpp"
 #include "game/entities/effects/ScalableChild.hpp"
 #include "game/generation/AlphaPlane.hpp"
 #include "game/generation/obstacles/RacerLookup.hpp"
+#include "game/managers/GenerationManager.hpp"
 
 namespace vantor::application::generation {
 
@@ -25,6 +27,10 @@ void Ring::OnCreate() {
     if (!collider_) collider_ = gameObject().GetComponent<engine::Collider>();
     if (collider_) collider_->SetEnabled(true);
     collected_ = false;
+    // Drawn with the opaque geometry, so the blinking plane and the ghost, drawn after
+    // it, blend over the ring rather than under it.
+    if (!mesh_) mesh_ = gameObject().GetComponentInChildren<engine::MeshRenderer>(true);
+    if (mesh_ && mesh_->sharedMaterial()) mesh_->material().SetRenderQueue(ringRenderQueue);
     if (child) child->OnReset();
     if (plane) plane->StartBlinking(0.35f);
     Sequence({Value(0.35f, 0.0f, 0.4f, [this](float a) { SetMpBlockColor(engine::Color(1, 1, 1, a), ColorTypes::Final); }),
@@ -53,11 +59,19 @@ void RingManager::Initialise(int startSpawnOffset, int blocksBetweenRings) {
     collectionPercent = 0.8f;
     Events::PostReset += framework::Function<&RingManager::OnPostReset>();
     Events::RingCollected += framework::Function<&RingManager::OnRingCollected>();
+    // Course generation counts the rings of every level it builds.
+    managers::GenerationManager::ringsInLevelChanged = [](int n) { SetRingsInLevel(n); };
+    framework::EventTrace::SetDetails(Events::RingCollected.name(), [] {
+        return "{\"ringsInLevel\":" + std::to_string(ringsInLevel) + ",\"needed\":" +
+               std::to_string(GetRingsInLevel()) + ",\"collectedBefore\":" + std::to_string(ringsCollected) + "}";
+    });
 }
 
 void RingManager::Shutdown() {
     Events::PostReset -= framework::Function<&RingManager::OnPostReset>();
     Events::RingCollected -= framework::Function<&RingManager::OnRingCollected>();
+    managers::GenerationManager::ringsInLevelChanged = nullptr;
+    framework::EventTrace::SetDetails(Events::RingCollected.name(), nullptr);
 }
 
 void RingManager::OnRingCollected() { ringsCollected = std::min(ringsCollected + 1, GetRingsInLevel()); }

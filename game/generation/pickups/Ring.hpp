@@ -4,6 +4,7 @@
 #include "game/generation/DynamicGenerationElement.hpp"
 
 namespace engine {
+class MeshRenderer;
 class ParticleSystem;
 }
 namespace vantor::application::entities {
@@ -17,6 +18,7 @@ class AlphaPlane;
 class Ring : public DynamicGenerationElement {
 public:
     static constexpr float moveToCounterTime = 0.8f;
+    static constexpr int ringRenderQueue = 2000;
     AlphaPlane* plane = nullptr;
     entities::ScalableChild* child = nullptr;
     engine::ParticleSystem* ringParticle = nullptr;
@@ -30,6 +32,7 @@ public:
 
 private:
     engine::Collider* collider_ = nullptr;
+    engine::MeshRenderer* mesh_ = nullptr;
     bool collected_ = false;
 };
 

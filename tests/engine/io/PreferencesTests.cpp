@@ -285,7 +285,7 @@ TEST(Preferences, AKillAtAnyMomentLeavesTheOldOrTheNewFile) {
     int onDisk = 0;
     double saveMicros = 300;  // measured below; kills land within about one save
     int kills = 0, advanced = 0, midWrite = 0;
-    for (; kills < 200; ++kills) {
+    for (; kills < 1000; ++kills) {
         int pipefd[2];
         ASSERT_EQ(pipe(pipefd), 0);
         pid_t pid = fork();
@@ -338,6 +338,8 @@ TEST(Preferences, AKillAtAnyMomentLeavesTheOldOrTheNewFile) {
         onDisk = found;
     }
     EXPECT_TRUE(DamagedCopies(folder).empty());
+    // At least a third of the kills must land inside a save, or the test proves little.
+    EXPECT_GE(midWrite * 3, kills) << midWrite << " of " << kills << " kills fell inside a save";
     // Reported, not asserted: how often a kill fell after the rename of a new version.
     RecordProperty("kills", kills);
     RecordProperty("advanced", advanced);

@@ -281,3 +281,49 @@ TEST_F(AdFacadeTest, PublisherPromotionIsAnnouncedWithOrWithoutAPackage) {
 }
 
 }  // namespace
+
+#include "framework/services/Analytics.hpp"
+#include "framework/services/publisher/LocalPublisher.hpp"
+
+namespace {
+
+TEST(LocalPublisherPackage, RegistersThisPlatformsPackagesAndFillsThePublisherSlots) {
+    DependenciesManager::ClearForTests();
+    for (auto* s : {&Banner::show, &Banner::hide}) s->Clear();
+    Interstitial::show.Clear();
+    Incentivized::show.Clear();
+    Incentivized::isAvailable.Clear();
+    LocalPublisher::RuntimeInitialize();
+    NativeDesktop::RuntimeInitialize();
+    LocalPublisher::RuntimeInitialize();  // once only: slots are not joined twice
+
+    const auto& p = DependenciesManager::GetDependencyByName("local-publisher");
+    EXPECT_EQ(p.GetCategory(), DependenciesManager::Category::Publisher);
+    EXPECT_EQ(DependenciesManager::GetDependencyByName("native-desktop").GetCategory(),
+              DependenciesManager::Category::Native);
+    EXPECT_EQ(DependenciesManager::dependencies().size(), 2u);
+
+    EXPECT_EQ(Banner::show.Count(), 1u);
+    EXPECT_EQ(Interstitial::show.Count(), 1u);
+    EXPECT_TRUE(Incentivized::isAvailable.IsSet());
+    EXPECT_TRUE(Analytics::levelSucceed.IsSet());
+    EXPECT_FALSE(Analytics::levelFinished.IsSet()) << "level finishes and stage finishes go nowhere";
+    EXPECT_FALSE(Interstitial::isAvailable.IsSet());
+    EXPECT_FALSE(Publisher::getPublisherFacebookId.IsSet());
+
+    // No cards in this process: nothing to show, and nobody waits.
+    int closed = 0;
+    EXPECT_FALSE(Interstitial::Show("ad_interstitial_level_failed", [&] { ++closed; }));
+    EXPECT_EQ(closed, 1);
+    std::vector<int> rewarded;
+    Incentivized::Show("ad_rewarded_lucky_box", [&](bool ok) { rewarded.push_back(ok); });
+    EXPECT_EQ(rewarded, std::vector<int>{0});
+
+    DependenciesManager::ClearForTests();
+    for (auto* s : {&Banner::show, &Banner::hide}) s->Clear();
+    Interstitial::show.Clear();
+    Incentivized::show.Clear();
+    Incentivized::isAvailable.Clear();
+}
+
+}  // namespace

@@ -4,8 +4,11 @@
 
 #include "engine/core/World.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "game/Events.hpp"
+#include "game/generation/AlphaPlane.hpp"
 #include "game/generation/obstacles/AnimatedObstacles.hpp"
 #include "game/generation/obstacles/JellyBlock.hpp"
 #include "game/generation/obstacles/ReactiveObstacles.hpp"
@@ -215,6 +218,27 @@ TEST_F(Hazards, RingCollectedByPlayerOnce) {
     EXPECT_EQ(rec.rings, 1);
 }
 
+TEST_F(Hazards, RingDrawsWithTheGeometryAndItsPlaneBlinksTheBaseColour) {
+    auto& go = world.CreateObject("ring", nullptr, false);
+    auto& mesh = world.CreateObject("Mesh", &go.transform());
+    auto material = std::make_shared<engine::Material>();
+    material->SetRenderQueue(3000);
+    mesh.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
+    auto& planeObject = world.CreateObject("Plane", &go.transform());
+    planeObject.AddComponent<engine::MeshRenderer>();
+    auto& plane = planeObject.AddComponent<AlphaPlane>();
+    auto& ring = go.AddComponent<Ring>();
+    ring.plane = &plane;
+    go.SetActive(true);
+    ring.Create();
+    EXPECT_EQ(mesh.GetComponent<engine::MeshRenderer>()->material().renderQueue(), Ring::ringRenderQueue);
+    EXPECT_EQ(material->renderQueue(), 3000) << "the shared material is left alone";
+    for (int i = 0; i < 10; ++i) world.Frame(1.0f / 60.0f);
+    ASSERT_TRUE(plane.mpBlock().HasProperty("_BaseColor"));
+    EXPECT_GT(plane.mpBlock().GetColor("_BaseColor").a, 0.0f);
+    EXPECT_FALSE(plane.mpBlock().HasProperty("_FinalColor"));
+}
+
 TEST_F(Hazards, PlankPaysAboveTheBarAndFailsOnTouchingIt) {
     auto& go = world.CreateObject("plank", nullptr, false);
     auto& snap = world.CreateObject("Snap", &go.transform());
@@ -242,6 +266,27 @@ TEST_F(Hazards, PlankPaysAboveTheBarAndFailsOnTouchingIt) {
     playerBody->transform().SetPosition({0, 4, 0});
     plank.OnTriggerEnter(C(playerBody));
     EXPECT_EQ(rec.plankFail, 2);
+}
+
+// Every helicopter measures the player's speed from where it last saw the racer, so two
+// in pursuit both see the racer turn back.
+TEST_F(Hazards, EachHelicopterMeasuresThePlayersSpeedItself) {
+    RacerLookup::player = [] { return Token(0); };
+    auto& first = Make<Helicopter>("first");
+    auto& second = Make<Helicopter>("second");
+    for (Helicopter* h : {&first, &second}) {
+        h->transform().SetPosition({-20, 5, 15});
+        h->isPursuitMode = true;
+    }
+    playerBody->transform().SetPosition({4.5f, 0, 0});
+    first.LateUpdate();
+    second.LateUpdate();
+    EXPECT_TRUE(first.isPursuitMode && second.isPursuitMode) << "in range and not going back";
+    playerBody->transform().SetPosition({4.5f, 0, -0.5f});
+    first.LateUpdate();
+    second.LateUpdate();
+    EXPECT_FALSE(first.isPursuitMode);
+    EXPECT_FALSE(second.isPursuitMode) << "the second saw the same step back";
 }
 
 TEST_F(Hazards, HelicopterWakesAtFiftyAndTakesOffAtThirty) {

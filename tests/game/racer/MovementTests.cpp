@@ -4,6 +4,7 @@
 
 #include "engine/physics/Collider.hpp"
 #include "game/entities/characters/CharacterStates.hpp"
+#include "game/entities/pole/Stick.hpp"
 #include "game/entities/pole/StickSpawner.hpp"
 #include "game/managers/CharactersManager.hpp"
 #include "game/managers/PlayerManager.hpp"
@@ -345,6 +346,23 @@ TEST_F(RacerFixture, FinishingHappensOnceAtTheLengthAndTheRacerCoastsToAStop) {
     EXPECT_NEAR(p.transform().position().y, 0.0f, 1e-3f) << "still on the ground";
     EXPECT_EQ(finishedEntries, 1);
     p.RemoveStateChanged(handler);
+}
+
+TEST_F(RacerFixture, TheCheeringRacerLetsItsPoleGoAndDroppedPolesLeaveTheCourseSoon) {
+    levelLength = 40;
+    Ground(-20, 200);
+    Player& p = SpawnPlayer({4.5f, 0, 0}, true);
+    Events::GameState.Call();
+    Frame(2);
+    ASSERT_TRUE(p.haveStick());
+    entities::Stick* pole = p.stickSpawner->currentStick;
+    int guard = 0;
+    while (!p.isFinished && guard++ < 900) Frame();
+    ASSERT_TRUE(In<Player::Finished>(p));
+    EXPECT_FALSE(p.haveStick()) << "both hands go up: a held pole would stand through the head";
+    EXPECT_TRUE(pole->gameObject().activeSelf()) << "the pole falls first";
+    Frame(int(entities::Stick::droppedLifetime * 60.0f) + 2);
+    EXPECT_FALSE(pole->gameObject().activeSelf()) << "a dropped pole goes back to its pool";
 }
 
 TEST_F(RacerFixture, ATurnZoneEndsOnTheExactEndHeading) {

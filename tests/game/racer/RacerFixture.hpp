@@ -73,6 +73,9 @@ protected:
             fs::copy(fs::path(LEAPLINE_TEST_ASSETS_DIR) / "Templates" / folder, root / "Templates" / folder,
                      fs::copy_options::recursive);
         }
+        // What a hazard leaves where it kills a racer.
+        for (const char* file : {"gravestone.yaml", "character.cubes.yaml", "tesla.hit.particle.yaml"})
+            fs::copy(fs::path(LEAPLINE_TEST_ASSETS_DIR) / "Templates" / "Effects" / file, root / "Templates" / "Effects" / file);
         return root.string();
     }
 

@@ -17,6 +17,7 @@
 #include "game/Startup.hpp"
 #include "game/generation/WorldTypes.hpp"
 #include "game/managers/AdManager.hpp"
+#include "game/managers/ModelsRendererManager.hpp"
 #include "game/managers/StatesManager.hpp"
 #include "tests/game/store/StoreFixture.hpp"
 
@@ -49,6 +50,7 @@ protected:
 
     void TearDown() override {
         vantor::framework::PoolsManager::Clear();
+        vantor::application::managers::ModelsRendererManager::Clear();
         engine::Tweens::KillAll();
         world.reset();
         vantor::application::managers::StatesManager::ResetForTests();

@@ -3,6 +3,7 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "game/generation/BlocksController.hpp"
 #include "game/generation/EnvironmentController.hpp"
+#include "game/generation/pickups/Ring.hpp"
 #include "game/generation/StaticGenerator.hpp"
 #include "game/generation/Tribune.hpp"
 #include "game/generation/TribuneViewer.hpp"
@@ -173,4 +174,34 @@ TEST(Generation, OneFramePlacesABoundedNumberOfBlocks) {
     c.Generate();
     EXPECT_EQ(c.currentBlockIndex, 2 * Controller::maxBlocksPerGenerate);
     c.Reset();
+}
+
+// Building a level counts its rings (those of the blocks where rings may spawn), so the
+// rings the player collects are counted against a real total.
+TEST(Generation, BuildingALevelCountsItsRingsForTheRingManager) {
+    world_test::SharedWorld();
+    RacerPositions racers;
+    const auto& s = world_test::AppSettings();
+    RingManager::Initialise(s.ringStartSpawnOffset, s.blocksNumberWhereRingSpawned);
+    int withRings = 0;
+    for (int levelNumber : {24, 25, 28, 30}) {
+        SCOPED_TRACE(levelNumber);
+        managers::DataManager::ChooseLevel(levelNumber);
+        const auto& blocks = managers::DataManager::GetCurrentLevelData()->extendedData;
+        int expected = 0;
+        for (size_t i = 0; i < blocks.size(); ++i)
+            if (RingManager::IsRingSpawnAllowed(static_cast<int>(i))) expected += blocks[i]->settings.ringsAmount;
+        RingManager::ringsInLevel = -1;
+        BlocksController c;
+        c.Reset();
+        EXPECT_EQ(RingManager::ringsInLevel, expected);
+        if (expected == 0) continue;
+        ++withRings;
+        Events::PostReset.Call();
+        Events::RingCollected.Call();
+        EXPECT_EQ(RingManager::GetRingsCollectedAmount(), 1) << "a collected ring counts";
+        c.Reset();
+    }
+    EXPECT_GT(withRings, 0) << "some ring level places its rings where they may spawn";
+    RingManager::Shutdown();
 }

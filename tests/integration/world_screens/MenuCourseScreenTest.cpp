@@ -36,9 +36,11 @@ void ShootEveryLocation(engine::Platform& platform, const std::string& tag) {
 
     auto& camGo = world.CreateObject("camera.main");
     auto& camera = camGo.AddComponent<engine::Camera>();
-    camGo.transform().SetPosition(playerStart + app.cameraMenuPosition);
-    camGo.transform().SetEulerAngles(app.cameraMenuRotation);
-    camera.fieldOfView = app.cameraMenuFov;
+    // The race framing looks down the course into the fog (the menu's looks across the
+    // start line at the racers, who are not here).
+    camGo.transform().SetPosition(playerStart + app.cameraGamePosition);
+    camGo.transform().SetEulerAngles(app.cameraGameRotation);
+    camera.fieldOfView = app.cameraGameFov;
     camera.farClipPlane = 600.0f;
     auto& sunGo = world.CreateObject("light");
     sunGo.transform().SetEulerAngles({50.0f, -35.0f, 0.0f});
@@ -70,7 +72,9 @@ void ShootEveryLocation(engine::Platform& platform, const std::string& tag) {
             img.pixels = engine::ReadScreenPixels(img.width, img.height);
             platform.Present();
             ASSERT_FALSE(img.pixels.empty());
-            EXPECT_GT(img.LumaDeviation(), 0.06f) << png << ": nearly flat";
+            // A blank or fog-only frame is near 0; the first level's long flat start, seen
+            // down the course, is about 0.056.
+            EXPECT_GT(img.LumaDeviation(), 0.05f) << png << ": nearly flat";
             // The top of the frame is the sky: the scheme's far fog colour.
             engine::Color sky = scheme.fogEndColor;
             EXPECT_GT(img.Share(0, 0, 1, 0.08f,
