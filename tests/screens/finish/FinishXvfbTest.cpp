@@ -101,12 +101,17 @@ TEST(FinishScreen, RacesInARowTappedThroughInARealWindow) {
     bool onFinish = false, offer = false, buttonsDue = false, shotTaken = false;
     Clock::time_point dueAt{};
     int balance = 0, shown = 0, courseCoins = 0;
+    bool onCourse = false;
     while (races < 2 && Clock::now() < deadline) {
         for (const auto& j : tail.Poll()) {
             const std::string e = j["event"];
-            if (e == "CurrencyChanged") balance += j["args"][0].get<int>();
+            if (e == "GameState") onCourse = true;
+            if (e == "LevelFinished") onCourse = false;
+            if (e == "CurrencyChanged") {
+                balance += j["args"][0].get<int>();
+                if (onCourse) courseCoins += j["args"][0].get<int>();
+            }
             if (e == "RewardCoinsShown") shown += j["args"][0].get<int>();
-            if (e == "PlayerCoinCollected") ++courseCoins;
             if (e == "FinishState") onFinish = true, offer = false, buttonsDue = false, shotTaken = false;
             if (onFinish && (e == "LuckyBoxShown" || e == "LuckyBoxSkinAvailable")) offer = true;
             // The buttons come in after the lucky box's progress (or instead of it).
