@@ -136,6 +136,9 @@ struct Events : framework::Events {
     LEAPLINE_EVENT(FinishCoinPulsed);
     LEAPLINE_EVENT(FinishPlaceTextAnimationFinished);
     LEAPLINE_EVENT(FinishCoinsIncremented);
+    // A coin reward put on screen for the player: the place's coins in the standings, a
+    // chest's prize, the lucky box's coins (for traces: what was shown is what is paid).
+    LEAPLINE_EVENT(RewardCoinsShown, int);
 
     // Keys and chests.
     LEAPLINE_EVENT(ChestShowStarted);

@@ -294,6 +294,9 @@ void EmitYaml(YAML::Emitter& out, const DataNode& n) {
             if (n.size() == 0) out << YAML::Flow;
             out << YAML::BeginMap;
             for (size_t i = 0; i < n.size(); ++i) {
+                // A plain key may be at most 1024 characters once escaped; longer ones are
+                // written in the explicit "? key" form, which has no limit.
+                if (n.keys()[i].size() > 200) out << YAML::LongKey;
                 out << YAML::Key;
                 EmitText(out, n.keys()[i], false);
                 out << YAML::Value;

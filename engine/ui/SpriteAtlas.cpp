@@ -1,5 +1,6 @@
 #include "engine/ui/SpriteAtlas.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -10,6 +11,14 @@
 #include "engine/render/Texture.hpp"
 
 namespace engine {
+
+std::vector<std::shared_ptr<Sprite>> SpriteAtlas::All() const {
+    std::vector<std::shared_ptr<Sprite>> out;
+    out.reserve(sprites_.size());
+    for (const auto& [name, sprite] : sprites_) out.push_back(sprite);
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a->name < b->name; });
+    return out;
+}
 namespace {
 std::shared_ptr<SpriteAtlas>& DefaultAtlas() {
     static std::shared_ptr<SpriteAtlas> atlas;

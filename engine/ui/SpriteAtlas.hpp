@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/ui/Sprite.hpp"
 
@@ -26,6 +27,8 @@ public:
     // Null when unknown.
     std::shared_ptr<Sprite> Find(std::string_view name) const;
     size_t size() const { return sprites_.size(); }
+    // Every sprite, sorted by name.
+    std::vector<std::shared_ptr<Sprite>> All() const;
     const std::shared_ptr<Texture>& texture() const { return texture_; }
 
     // The atlas the game's UI uses (set once at start-up).

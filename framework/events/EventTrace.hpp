@@ -29,7 +29,7 @@ public:
     template <typename... Args>
     void Write(const std::string& name, const Args&... args) {
         Begin(name);
-        bool first = true;
+        [[maybe_unused]] bool first = true;  // unused by events without arguments
         (Arg(args, first), ...);
         End();
     }

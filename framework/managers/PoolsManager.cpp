@@ -25,6 +25,13 @@ void PoolsManager::Initialise() {
     ++g_generation;
 }
 
+std::vector<const engine::Template*> PoolsManager::GetPoolable() {
+    std::vector<const engine::Template*> out;
+    for (const engine::Template* t : engine::Templates::Under())
+        if (const NodeType* type = NodeTypes::OfTemplate(*t); type && type->poolable) out.push_back(t);
+    return out;
+}
+
 void PoolsManager::Clear() {
     g_pools.clear();
     g_byType.clear();

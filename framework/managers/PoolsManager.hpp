@@ -11,6 +11,10 @@
 #include "framework/managers/NodeTypes.hpp"
 #include "framework/managers/Pool.hpp"
 
+namespace engine {
+class Template;
+}
+
 namespace vantor::framework {
 
 class PoolsManager {
@@ -61,6 +65,15 @@ public:
     static std::vector<T*> GetPoolActiveElements() {
         return Cast<T>(GetPool<T>().GetActiveElements());
     }
+    // Every copy (in use or not) of every pool of GetPools<T>(), pool by pool.
+    template <typename T>
+    static std::vector<T*> GetPoolsElements() {
+        std::vector<T*> out;
+        for (Pool* p : GetPools<T>())
+            for (Node* n : p->GetElements())
+                if (auto* t = dynamic_cast<T*>(n)) out.push_back(t);
+        return out;
+    }
     template <typename T>
     static std::vector<T*> GetPoolsActiveElements() {
         std::vector<T*> out;
@@ -75,6 +88,15 @@ public:
         if (a.empty()) return nullptr;
         return dynamic_cast<T*>(a[static_cast<size_t>(engine::Random::Global().Range(0, int(a.size())))]);
     }
+    // A copy in use drawn uniformly over all pools of GetPools<T>(); none when none is.
+    template <typename T>
+    static T* GetPoolsRandomActiveElement() {
+        std::vector<T*> a = GetPoolsActiveElements<T>();
+        if (a.empty()) return nullptr;
+        return a[static_cast<size_t>(engine::Random::Global().Range(0, int(a.size())))];
+    }
+    // The templates of the templates folder whose class is kept in pools.
+    static std::vector<const engine::Template*> GetPoolable();
     template <typename T>
     static void ClearPool() {
         GetPool<T>().Clear();

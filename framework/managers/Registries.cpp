@@ -1,5 +1,6 @@
 #include "framework/managers/Registries.hpp"
 
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,18 @@ namespace {
 [[noreturn]] void NotFound(const char* kind, std::string_view name) {
     throw std::logic_error(std::string(kind) + " with name <b>" + std::string(name) + "</b> did not found");
 }
+// The names of every resource of a folder, checked for one name used twice.
+std::vector<std::string> NamesOf(const char* kind, std::string_view folder, std::string_view extension) {
+    std::vector<std::string> names;
+    std::map<std::string, std::string> seen;
+    for (const auto& e : engine::Resources::List(folder, extension, true)) {
+        std::string name = std::filesystem::path(e.name).filename().string();
+        if (!seen.emplace(name, e.label).second)
+            throw std::logic_error(std::string(kind) + " with name <b>" + name + "</b> already added to the dictionary");
+        names.push_back(name);
+    }
+    return names;
+}
 std::map<std::string, std::shared_ptr<engine::AudioClip>, std::less<>>& Clips() {
     static std::map<std::string, std::shared_ptr<engine::AudioClip>, std::less<>> c;
     return c;
@@ -26,6 +39,18 @@ std::shared_ptr<engine::Material> MaterialsManager::GetMaterialByName(std::strin
     NotFound("Material", name);
 }
 
+std::vector<std::shared_ptr<engine::Material>> MaterialsManager::GetMaterials() {
+    std::vector<std::shared_ptr<engine::Material>> out;
+    for (const auto& name : NamesOf("Material", "Materials", ".yaml")) out.push_back(GetMaterialByName(name));
+    return out;
+}
+
+std::vector<std::shared_ptr<engine::Mesh>> MeshesManager::GetMeshes() {
+    std::vector<std::shared_ptr<engine::Mesh>> out;
+    for (const auto& name : NamesOf("Mesh", "Models", ".yaml")) out.push_back(GetMeshesByName(name));
+    return out;
+}
+
 std::shared_ptr<engine::Mesh> MeshesManager::GetMeshesByName(std::string_view name) {
     if (auto m = engine::MeshLibrary::TryFind(std::string(name))) return m;
     NotFound("Mesh", name);
@@ -35,6 +60,11 @@ std::shared_ptr<engine::Sprite> SpritesManager::GetSpritesByName(std::string_vie
     if (engine::SpriteAtlas* atlas = engine::SpriteAtlas::Default())
         if (auto s = atlas->Find(name)) return s;
     NotFound("Sprite", name);
+}
+
+std::vector<std::shared_ptr<engine::Sprite>> SpritesManager::GetSprites() {
+    engine::SpriteAtlas* atlas = engine::SpriteAtlas::Default();
+    return atlas ? atlas->All() : std::vector<std::shared_ptr<engine::Sprite>>{};
 }
 
 std::shared_ptr<engine::AudioClip> SoundsManager::GetSoundByName(std::string_view name) {

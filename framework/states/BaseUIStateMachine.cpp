@@ -29,6 +29,14 @@ void BaseUIStateMachine::GatherPresentationStates(const StateClasses<UIState>& e
         RegisterStateByName(name, std::move(state));
     }
     GatherStates(extraStates);
+    // The plain UIState is a UIState class too: registered under its class name.
+    const std::string plain(UIState::className);
+    if (!ContainsState(plain)) {
+        auto state = std::make_unique<UIState>();
+        state->name = plain;
+        state->SetMachine(this);
+        RegisterStateByName(plain, std::move(state));
+    }
 }
 
 void BaseUIStateMachine::OverrideState(std::unique_ptr<UIState> state) {

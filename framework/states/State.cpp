@@ -1,6 +1,33 @@
 #include "framework/states/State.hpp"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 namespace vantor::framework {
+
+std::string ShortTypeName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string full = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    // Template arguments may hold "::" too: the class's own name follows the last one
+    // outside angle brackets, and ends where its arguments start.
+    int depth = 0;
+    size_t start = 0, end = full.size();
+    for (size_t i = 0; i < full.size(); ++i) {
+        char c = full[i];
+        if (c == '<') {
+            if (depth++ == 0) end = i;
+        } else if (c == '>') {
+            --depth;
+        } else if (depth == 0 && c == ':' && i + 1 < full.size() && full[i + 1] == ':') {
+            start = i + 2;
+            end = full.size();
+        }
+    }
+    return full.substr(start, end - start);
+}
 
 void State::OnEnter(State*) {
     if (!enter.empty()) enter.Call();

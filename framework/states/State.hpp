@@ -6,12 +6,17 @@
 // registered under a name wins.
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "framework/entities/Base.hpp"
 #include "framework/events/Delegate.hpp"
 
 namespace vantor::framework {
+
+// A class's own name, without namespaces, enclosing classes or template arguments
+// ("StateMachine" for vantor::framework::StateMachine<vantor::framework::UIState>).
+std::string ShortTypeName(const std::type_info& type);
 
 class Presentation;
 

@@ -78,8 +78,11 @@ public:
     }
     ~StateMachine() override = default;
 
-    // For messages: the machine's class name.
-    virtual std::string_view MachineName() const { return "StateMachine"; }
+    // For messages: the machine's class name (without namespaces or template arguments).
+    virtual std::string_view MachineName() const {
+        if (machineName_.empty()) machineName_ = ShortTypeName(typeid(*this));
+        return machineName_;
+    }
 
     // Registration. By class name the first one wins; by an explicit name a duplicate
     // is an error.
@@ -233,6 +236,7 @@ protected:
     }
 
 private:
+    mutable std::string machineName_;
     std::vector<std::unique_ptr<T>> owned_;
     std::map<std::string, T*, std::less<>> states_;
     std::map<std::pair<std::string, std::string>, StateCallbacks> transitionCallbacks_;

@@ -1,35 +1,17 @@
 #include "game/entities/StateMachine.hpp"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <stdexcept>
 #include <typeindex>
 #include <unordered_map>
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Format.hpp"
+#include "framework/states/State.hpp"
 
 namespace vantor::application::entities {
 
 namespace {
-std::string Demangle(const std::type_info& type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string full = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    // Template arguments may hold "::" too; the class's own name follows the last one
-    // outside angle brackets.
-    int depth = 0;
-    size_t start = 0;
-    for (size_t i = 0; i < full.size(); ++i) {
-        char c = full[i];
-        if (c == '<') ++depth;
-        else if (c == '>') --depth;
-        else if (depth == 0 && c == ':' && i + 1 < full.size() && full[i + 1] == ':') start = i + 2;
-    }
-    return full.substr(start);
-}
+std::string Demangle(const std::type_info& type) { return framework::ShortTypeName(type); }
 }  // namespace
 
 // Racers change state many times a second: demangle each class once.

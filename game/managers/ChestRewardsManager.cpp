@@ -8,7 +8,7 @@
 #include "game/managers/KeysManager.hpp"
 #include "game/managers/PendingRewardsManager.hpp"
 #include "game/managers/SettingsManager.hpp"
-#include "game/managers/SkinUnlocks.hpp"
+#include "game/managers/ItemsManager.hpp"
 
 namespace vantor::application::managers {
 
@@ -34,7 +34,8 @@ void ChestRewardsManager::Reward::Receive() const {
     if (type == Type::Coins) {
         PendingRewardsManager::Pay(amount);
     } else if (skinRewardCell) {
-        SkinUnlocks::UnlockAndSelect(skinRewardCell);
+        skinRewardCell->Unlock();
+        ItemsManager::SetItemSelected(skinRewardCell);
     }
     if (isBest) Events::ChestBestRewardOpened.Call();
 }
@@ -66,7 +67,7 @@ void ChestRewardsManager::RefreshCurrentBestCoinsRewardAmount() {
 }
 
 void ChestRewardsManager::AssignSkinRewardCell() {
-    auto candidates = SkinUnlocks::Candidates();
+    auto candidates = ItemsManager::GetItemsAvaliableToUnlock(ItemType::Skin);
     skinRewardCell = candidates.empty()
                          ? nullptr
                          : candidates[static_cast<size_t>(engine::Random::Global().Range(0, int(candidates.size())))];

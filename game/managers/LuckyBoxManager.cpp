@@ -7,7 +7,7 @@
 #include "game/Events.hpp"
 #include "game/managers/LevelsManager.hpp"
 #include "game/managers/SettingsManager.hpp"
-#include "game/managers/SkinUnlocks.hpp"
+#include "game/managers/ItemsManager.hpp"
 
 namespace vantor::application::managers {
 
@@ -39,7 +39,7 @@ bool LuckyBoxManager::IsLuckyBoxAvailable() {
 }
 
 ItemCell* LuckyBoxManager::GetCurrentUnlockingSkin() {
-    auto candidates = SkinUnlocks::Candidates();
+    auto candidates = ItemsManager::GetItemsAvaliableToUnlock(ItemType::Skin);
     if (candidates.empty()) {
         currentUnlockingSkinIndex = -1;
         currentUnlockProgress = 0;
@@ -47,13 +47,13 @@ ItemCell* LuckyBoxManager::GetCurrentUnlockingSkin() {
     }
     if (currentUnlockingSkinIndex == -1) {
         ItemCell* chosen = candidates[static_cast<size_t>(engine::Random::Global().Range(0, int(candidates.size())))];
-        currentUnlockingSkinIndex = SkinUnlocks::IndexOf(chosen);
+        currentUnlockingSkinIndex = chosen->index;
         currentUnlockProgress = 0;
         Save();
         return chosen;
     }
     for (ItemCell* c : candidates)
-        if (SkinUnlocks::IndexOf(c) == currentUnlockingSkinIndex) return c;
+        if (c->index == currentUnlockingSkinIndex) return c;
     return nullptr;
 }
 

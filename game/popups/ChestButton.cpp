@@ -103,6 +103,7 @@ void ChestButton::SetRewardInfo() {
         else receivedRewardSkinParent->Activate();
     }
     if (coins && rewardCoinsAmountText) rewardCoinsAmountText->SetData(std::vector<int>{reward.amount});
+    if (coins) Events::RewardCoinsShown.Call(reward.amount);
 }
 
 void ChestButton::OnChestTokensCountChanged() {

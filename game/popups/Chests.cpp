@@ -8,7 +8,7 @@
 #include "game/entities/ui/UiShaker.hpp"
 #include "game/managers/ChestRewardsManager.hpp"
 #include "game/managers/KeysManager.hpp"
-#include "game/managers/RewardedVideos.hpp"
+#include "framework/services/Incentivized.hpp"
 #include "game/managers/StatesManager.hpp"
 #include "game/popups/ChestButton.hpp"
 
@@ -257,7 +257,7 @@ void Chests::OnGetMoreButtonExit() {
 void Chests::OnGetMoreButtonClicked() {
     if (leaving_ || currentState != State::GetMore || !getMoreButton || !getMoreButton->IsInteractable()) return;
     getMoreButton->SetInteractions(false);
-    managers::RewardedVideos::Show(moreKeysVideoTag, [this](bool success) {
+    framework::services::Incentivized::Show(moreKeysVideoTag, [this](bool success) {
         if (!isCreated() || leaving_) return;
         if (success) {
             KeysManager::AddKeys(3);

@@ -13,7 +13,7 @@
 #include "game/managers/KeysManager.hpp"
 #include "game/managers/LuckyBoxManager.hpp"
 #include "game/managers/PendingRewardsManager.hpp"
-#include "game/managers/RewardedVideos.hpp"
+#include "framework/services/Incentivized.hpp"
 #include "game/managers/SettingsManager.hpp"
 #include "game/managers/StatesManager.hpp"
 
@@ -293,7 +293,7 @@ void Finish::OnOpenButtonClicked() {
     if (leaving_ || !openLuckyBoxButton || !openLuckyBoxButton->IsInteractable()) return;
     // One video at a time: the button waits for the answer.
     openLuckyBoxButton->SetInteractions(false);
-    managers::RewardedVideos::Show(luckyBoxVideoTag, [this](bool success) {
+    framework::services::Incentivized::Show(luckyBoxVideoTag, [this](bool success) {
         if (!isCreated() || leaving_) return;
         if (success) {
             ProcessAdSucceed();

@@ -11,9 +11,10 @@
 
 #include "RunGame.hpp"
 
-using testing_support::GameRun;
 using testing_support::Find;
+using testing_support::GameRun;
 using testing_support::RunGame;
+using testing_support::Script;
 
 namespace {
 
@@ -23,13 +24,14 @@ int Count(const GameRun& r, const std::string& event) {
     return n;
 }
 
-// A 540x960 window: the store button, a swipe across the pages each way, the
-// random-unlock button, the close button, and a touch to start the race.
+// A 540x960 window with the ad banner along the bottom (which lifts the screens): the
+// store button, a swipe across the pages each way, the random-unlock button, the close
+// button, and a touch to start the race.
 const char* const buyScript =
-    "150 down 95 540\n152 up 95 540\n"
-    "230 down 400 640\n232 move 320 640\n234 move 240 640\n236 move 170 640\n238 up 150 640\n"
-    "280 down 150 640\n282 move 230 640\n284 move 310 640\n286 move 380 640\n288 up 400 640\n"
-    "330 down 270 900\n332 up 270 900\n"
+    "150 down 95 500\n152 up 95 500\n"
+    "230 down 400 590\n232 move 320 590\n234 move 240 590\n236 move 170 590\n238 up 150 590\n"
+    "280 down 150 590\n282 move 230 590\n284 move 310 590\n286 move 380 590\n288 up 400 590\n"
+    "330 down 270 840\n332 up 270 840\n"
     "540 down 52 52\n542 up 52 52\n"
     "650 down 270 700\n652 up 270 700\n";
 
@@ -45,9 +47,8 @@ std::string SaveWithCoins(const std::string& tag) {
 
 TEST(StoreRun, APoleBoughtInTheStoreGoesIntoTheNextRace) {
     std::string dir = SaveWithCoins("store.buy");
-    std::string input = testing_support::TempPath("store.buy.input");
-    std::ofstream(input) << buyScript;
-    GameRun r = RunGame("--headless --frames 720 --seed 3 --input '" + input + "'", true, "store.buy");
+    std::string input = Script("store.buy.input", buyScript);
+    GameRun r = RunGame("--headless --ads on --frames 720 --seed 3 --input '" + input + "'", true, "store.buy");
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
     int store = Find(r, "StoreState");

@@ -1,5 +1,6 @@
-# Writes the pole skin models (assets/Models/Pole.*.yaml). Each pole stands on y = 0
-# (the hand end) and reaches y = 4, in short segments so it bends smoothly.
+# Writes the pole skin models (assets/Models/Pole.*.yaml); run from the repository root.
+# Each pole stands on y = 0 (the hand end) and reaches y = 4, in short segments so it
+# bends smoothly along the pole's bones.
 import colorsys
 L = 4.0
 N = 20

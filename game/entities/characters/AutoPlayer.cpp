@@ -348,7 +348,8 @@ void AutoPlayer::OnUpdate() {
                               IsHoleAhead(*player, 0.0f, 0.8f);
         if (intoHole && !holeDecided_) {
             holeDecided_ = true;
-            holeMissed_ = engine::Random::Global().Range(0.0f, 1.0f) < holeMissShare;
+            // A player told to let hazards pass is a sloppy one: it never saves itself so.
+            holeMissed_ = missShare > 0.0f || engine::Random::Global().Range(0.0f, 1.0f) < holeMissShare;
         }
         if (player->isJumpAvailable && ((intoHole && !holeMissed_) || WillLandOnHazard(*player))) Press(false);
         return;

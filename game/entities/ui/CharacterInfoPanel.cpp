@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "framework/managers/PoolsManager.hpp"
+#include "game/Events.hpp"
 #include "game/entities/characters/Character.hpp"
 #include "game/entities/ui/CharacterInfo.hpp"
 #include "game/managers/CharactersManager.hpp"
@@ -77,6 +78,7 @@ void CharacterInfoPanel::FillCharactersInfo(float startDelay) {
     for (size_t i = 0; i < infos.size(); ++i) {
         int coins = table.size() >= infos.size() ? table[i] : 0;
         infos[i]->SetCoins(coins, d);
+        if (static_cast<int>(i) == playerRow_ && coins > 0) Events::RewardCoinsShown.Call(coins);
         if (coins != 0) d += 0.2f;
     }
 }

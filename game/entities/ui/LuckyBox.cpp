@@ -7,7 +7,11 @@
 #include "game/managers/LuckyBoxManager.hpp"
 #include "game/managers/PendingRewardsManager.hpp"
 #include "game/managers/SettingsManager.hpp"
-#include "game/managers/SkinUnlocks.hpp"
+#include "engine/render/RenderTexture.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RawImage.hpp"
+#include "game/managers/ItemsManager.hpp"
+#include "game/managers/ModelsRendererManager.hpp"
 
 namespace vantor::application::entities {
 
@@ -84,7 +88,20 @@ void LuckyBox::ShowContent() {
 void LuckyBox::UpdateCurrentSkinReward() {
     skinRewardCell = LuckyBoxManager::GetCurrentUnlockingSkin();
     if (!skinRewardCell) return;
-    managers::SkinUnlocks::ShowSilhouette(skinRewardCell, skinOutline, skinBackground, skinFill, character);
+    // The skin's silhouette (outline over its fill shape) fills up; the skin itself is
+    // drawn once into the picture shown when the box opens.
+    const auto& data = skinRewardCell->data;
+    auto sprite = [](framework::Node* n, const std::string& name) {
+        if (auto* img = n ? n->GetComponent<engine::Image>() : nullptr; img && !name.empty()) img->SetSprite(name);
+    };
+    sprite(skinOutline, data.GetOutlineSprite());
+    sprite(skinBackground, data.GetFillSprite());
+    sprite(skinFill, data.GetFillSprite());
+    if (auto* picture = character ? character->GetComponent<engine::RawImage>() : nullptr) {
+        if (!characterTexture_) characterTexture_ = std::make_shared<engine::RenderTexture>(770, 990, 24, "lucky.box");
+        picture->texture = characterTexture_;
+        managers::ModelsRendererManager::RenderItemToTexture(characterTexture_, data);
+    }
     if (skinFill) skinFill->SetFade(0.6f);
     SetCurrentProgress();
 }
@@ -222,13 +239,15 @@ void LuckyBox::OpenChest() {
             r->Sequence({r->Delay(0.5f), r->Scale(0.3f, 1.2f).SetEase(Ease::InSine), r->Scale(0.3f, 1.0f).SetEase(Ease::OutSine),
                          r->Finish([] { Events::LuckyBoxCoinsShown.Call(); })});
         }
+        Events::RewardCoinsShown.Call(coinRewardAmount);
         Events::LuckyBoxOpened.Call();
     }
 }
 
 void LuckyBox::ReceiveReward() {
     if (skinRewardCell) {
-        managers::SkinUnlocks::UnlockAndSelect(skinRewardCell);
+        skinRewardCell->Unlock();
+        managers::ItemsManager::SetItemSelected(skinRewardCell);
         return;
     }
     managers::CoinFlights::Request(coinImage ? coinImage : this,

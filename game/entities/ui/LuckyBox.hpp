@@ -2,9 +2,16 @@
 // The lucky box on the finish screen. Normally it shows the silhouette of the skin being
 // unlocked filling up by this race's place; at 100 % the box bursts open and shows the
 // skin, which the finish screen offers to claim. On a chest level that would not finish
-// the skin, it shows a shaking chest of coins instead. Drawn from UI sprites: the chest,
-// its open state (`chestCap` is the closed lid, hidden as it opens) and the skin's image.
+// the skin, it shows a shaking chest of coins instead. The chest is drawn from UI sprites
+// (`chestCap` the closed chest, hidden as it opens, `chestOpen` the open one); the skin is
+// a racer wearing it, rendered into the picture of `character`.
+#include <memory>
+
 #include "framework/entities/Text.hpp"
+
+namespace engine {
+class RenderTexture;
+}
 
 namespace vantor::application::managers {
 class ItemCell;
@@ -63,6 +70,7 @@ protected:
 private:
     void SetPercentsText(int value);
     bool subscribed_ = false;
+    std::shared_ptr<engine::RenderTexture> characterTexture_;
 };
 
 }  // namespace vantor::application::entities

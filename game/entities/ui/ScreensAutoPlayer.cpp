@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "framework/managers/TemplatesManager.hpp"
+#include "framework/services/publisher/HouseAdCards.hpp"
 #include "game/Events.hpp"
 #include "game/entities/characters/AutoPlayer.hpp"
 #include "game/entities/ui/ExtendedButton.hpp"
@@ -55,6 +56,18 @@ bool ScreensAutoPlayer::IsTappable(const framework::Button* b) {
 }
 
 framework::Button* ScreensAutoPlayer::Choose() {
+    // An ad card over everything: a watched video is claimed (or closed once it has
+    // paid), an interstitial closed as soon as it lets itself be.
+    using framework::services::InterstitialCard;
+    using framework::services::RewardedCard;
+    if (auto* card = Find<RewardedCard>(); card && card->IsOpen()) {
+        if (IsTappable(card->claimButton)) return card->claimButton;
+        return card->earned() && IsTappable(card->closeButton) ? card->closeButton : nullptr;
+    }
+    if (auto* card = Find<InterstitialCard>(); card && card->IsOpen()) {
+        if (IsTappable(card->continueButton)) return card->continueButton;
+        return IsTappable(card->closeButton) ? card->closeButton : nullptr;
+    }
     if (StatesManager::currentState == StatesManager::State::PreFinish) {
         auto* room = Find<popups::Chests>();
         if (!room || !room->isCreated()) return nullptr;

@@ -3,7 +3,8 @@
 // for a button to settle on screen, as a person reads before tapping, and taps it
 // through the engine's input like a finger. In the chest room it opens every chest it
 // has keys for and takes the video for more keys once; on the finish screen it takes
-// the lucky box's offer and then goes on to the next race.
+// the lucky box's offer and then goes on to the next race. Ad cards it sits through to
+// their end and closes.
 #include <vector>
 
 namespace vantor::framework {

@@ -253,6 +253,8 @@ TEST(DataDocument, YamlWriterQuotesEveryStringThatWouldNotReadBack) {
             list.Add(DataNode::Scalar(t, true));
             root.Set(t, DataNode::Scalar("key"));  // keys too
         }
+        // A key past the 1024-character limit of plain keys once its escapes are written.
+        root.Set(std::string(300, '\x04') + "=", DataNode::Scalar("long key"));
         root.Set("list", list);
         std::string text = DataDocument::ToYaml(root);
         SCOPED_TRACE(text);

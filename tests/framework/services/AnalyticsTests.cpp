@@ -251,3 +251,35 @@ TEST(RemoteParameters, AFileInTheDataFolderIsReadAtStartAndABrokenOneIsIgnored) 
 }
 
 }  // namespace
+
+#include "framework/services/publisher/PublisherSettings.hpp"
+
+namespace {
+
+TEST(RemoteParameters, TheEndpointsHostIsAskedAtStartOffTheFrameThread) {
+    LoopbackServer server;
+    ASSERT_TRUE(server.ok());
+    server.SetAnswer(R"({"blocksIndent": 12})");
+    fs::path dir = TempDir("remote-host");
+    engine::Preferences::SetDataFolder(dir);
+    PublisherSettings s;
+    s.analytics.endpoint = server.url("/collect/batch");
+    PublisherSettings::Override(s);
+    LocalPublisher::RuntimeInitialize();
+
+    std::vector<std::string> received;
+    auto seen = Event<const std::string&>::Subscriber::Lambda(&received, [&](const std::string& t) { received.push_back(t); });
+    Events::RemoteParametersReceived += seen;
+    Events::ApplicationStarted.Call();
+    EXPECT_TRUE(received.empty()) << "the answer comes later, on a frame";
+    for (int i = 0; i < 400 && received.empty(); ++i) {
+        Events::Update.Call();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Events::RemoteParametersReceived -= seen;
+    EXPECT_EQ(received, std::vector<std::string>{R"({"blocksIndent": 12})"});
+    PublisherSettings::Override(PublisherSettings());
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/states/BaseUIStateMachine.hpp"
 #include "framework/states/StateMachine.hpp"
 
 using namespace vantor::framework;
@@ -199,6 +200,27 @@ public:
     static constexpr std::string_view className = "OwnerState";
     Owner* owner() const { return host; }
 };
+
+// A machine that does not name itself is called by its class name in messages.
+class TrafficLights : public StateMachine<GameState> {
+public:
+    explicit TrafficLights(const StateClasses<GameState>& c) : StateMachine<GameState>(c) {}
+};
+
+TEST(StateMachineNames, AMachineIsNamedByItsClassByDefault) {
+    StateClasses<GameState> c;
+    c.Add<A>();
+    TrafficLights lights(c);
+    EXPECT_EQ(lights.MachineName(), "TrafficLights");
+    EXPECT_EQ(Message([&] { lights.Init("Nowhere"); }), "Machine [TrafficLights] dont have state [Nowhere]");
+    StateMachine<GameState> plain(c);
+    EXPECT_EQ(plain.MachineName(), "StateMachine") << "template arguments are not part of the name";
+}
+
+TEST(StateMachineNames, TheUiMachineHasThePlainUiState) {
+    BaseUIStateMachine ui;
+    EXPECT_TRUE(ui.ContainsState("UIState"));
+}
 
 TEST(HostedStateMachine, StatesOfTheHostGetTheHost) {
     Owner owner;

@@ -25,7 +25,11 @@
 #include "framework/managers/PoolsManager.hpp"
 #include "framework/managers/SettingsManager.hpp"
 #include "framework/managers/StorageManager.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "game/Events.hpp"
+#include "game/entities/effects/ScalableChild.hpp"
+#include "game/generation/StickSpawnTrigger.hpp"
+#include "game/generation/pickups/Plank.hpp"
 #include "framework/managers/NodeTypes.hpp"
 #include "game/generation/WorldTypes.hpp"
 #include "game/generation/obstacles/HazardTypes.hpp"
@@ -68,6 +72,14 @@ inline engine::World& SharedWorld() {
     engine::ComponentRegistry::Register<engine::Light>("Light");
     framework::NodeTypes::Register<framework::Node>("Vantor.Framework.Node");
     framework::NodeTypes::Register<application::generation::Key>("Vantor.Application.Generation.Key");
+    // The plank between blocks: its bar, boards, ghost and the poles on its run-up.
+    engine::ComponentRegistry::Register<engine::Rigidbody>("Rigidbody");
+    framework::NodeTypes::Register<application::generation::Plank>("Vantor.Application.Generation.Plank");
+    framework::NodeTypes::Register<application::generation::PlankBar>("Vantor.Application.Generation.PlankBar");
+    framework::NodeTypes::Register<application::generation::PlankBoard>("Vantor.Application.Generation.PlankBoard");
+    framework::NodeTypes::Register<application::entities::ScalableChild>("Vantor.Application.Entities.ScalableChild");
+    framework::NodeTypes::Register<application::generation::StickSpawnTrigger>(
+        "Vantor.Application.Generation.StickSpawnTrigger");
     application::generation::UseResourceRootsForMeshesAndMaterials();
     framework::SettingsManager::RegisterType<application::settings::Application>(
         application::settings::Application::className);

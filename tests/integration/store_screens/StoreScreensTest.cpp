@@ -22,14 +22,14 @@ using leapline::test::Rgb;
 
 namespace {
 
-// 540x960 window. The showcase opens the store and later turns to the skins with the
+// 540x960 window with the ad banner along the bottom. The showcase opens the store and later turns to the skins with the
 // arrow; the purchase swipes across and back, buys, closes, races and vaults once.
-const char* const showcaseScript = "100 down 95 540\n102 up 95 540\n150 down 497 640\n152 up 497 640\n";
+const char* const showcaseScript = "100 down 95 500\n102 up 95 500\n150 down 497 590\n152 up 497 590\n";
 const char* const buyScript =
-    "100 down 95 540\n102 up 95 540\n"
-    "130 down 400 640\n132 move 320 640\n134 move 240 640\n136 move 170 640\n138 up 150 640\n"
-    "160 down 150 640\n162 move 230 640\n164 move 310 640\n166 move 380 640\n168 up 400 640\n"
-    "190 down 270 900\n192 up 270 900\n"
+    "100 down 95 500\n102 up 95 500\n"
+    "130 down 400 590\n132 move 320 590\n134 move 240 590\n136 move 170 590\n138 up 150 590\n"
+    "160 down 150 590\n162 move 230 590\n164 move 310 590\n166 move 380 590\n168 up 400 590\n"
+    "190 down 270 840\n192 up 270 840\n"
     "380 down 52 52\n382 up 52 52\n"
     "420 down 270 700\n422 up 270 700\n470 down 270 700\n515 up 270 700\n";
 // The roulette's fifth flash, and a moment of the race after the first vault.
@@ -60,7 +60,7 @@ Image Shoot(const std::string& tag, const std::string& mode, const char* save, c
     std::string input = Write(name + ".input", script);
     std::string png = testing_support::TempPath(name + ".png");
     std::filesystem::remove(png);
-    std::string args = (mode == "offscreen" ? "--headless " : "--window 540x960 ") + std::string("--seed 3 --frames ") +
+    std::string args = (mode == "offscreen" ? "--headless " : "--window 540x960 ") + std::string("--ads on --seed 3 --frames ") +
                        std::to_string(frame + 3) + " --input '" + input + "' --screenshot '" + png + "' --at " +
                        std::to_string(frame);
     auto r = testing_support::RunGame(args, trace != nullptr, name);
@@ -87,7 +87,7 @@ bool Flash(Rgb c) { return c.r > 0.9f && c.g > 0.8f && c.b < 0.65f; }
 
 // The tiles' panel in the lower half of the screen.
 void ExpectTileLooks(const Image& img, const std::string& what) {
-    const float x0 = 0.2f, y0 = 0.49f, x1 = 0.8f, y1 = 0.84f;
+    const float x0 = 0.2f, y0 = 0.44f, x1 = 0.8f, y1 = 0.79f;
     EXPECT_GT(img.Share(x0, y0, x1, y1, Selected), 0.01f) << what << ": no selected tile";
     EXPECT_GT(img.Share(x0, y0, x1, y1, Owned), 0.02f) << what << ": no owned tile";
     EXPECT_GT(img.Share(x0, y0, x1, y1, Locked), 0.1f) << what << ": no locked tile";
@@ -109,10 +109,10 @@ void ShootAll(const std::string& mode) {
 
     Image roulette = Shoot("roulette", mode, buySave, buyScript, rouletteFrame);
     // The coins are spent: the random-unlock button has gone grey.
-    EXPECT_LT(roulette.Share(0.25f, 0.9f, 0.75f, 0.96f, Selected), 0.02f) << mode << ": the button is still green";
+    EXPECT_LT(roulette.Share(0.25f, 0.85f, 0.75f, 0.9f, Selected), 0.02f) << mode << ": the button is still green";
     // A window's frames take their real time, so only the headless run lands on a flash.
     if (mode == "offscreen")
-        EXPECT_GT(roulette.Share(0.2f, 0.49f, 0.8f, 0.84f, Flash), 0.003f) << mode << ": no roulette flash";
+        EXPECT_GT(roulette.Share(0.2f, 0.44f, 0.8f, 0.79f, Flash), 0.003f) << mode << ": no roulette flash";
 
     std::string bought;
     Image race = Shoot("race", mode, buySave, buyScript, raceFrame, &bought);

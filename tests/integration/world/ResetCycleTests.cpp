@@ -13,6 +13,14 @@
 using namespace vantor::application;
 using namespace vantor::application::managers;
 
+namespace {
+size_t PooledCopiesInUse() {
+    size_t pooled = 0;
+    for (auto* p : vantor::framework::PoolsManager::GetPools<entities::Element>()) pooled += p->GetActiveElements().size();
+    return pooled;
+}
+}  // namespace
+
 TEST(ResetCycle, TwentyLevelsAdvanceTheCounterAndKeepTheCourseBounded) {
     world_test::SharedWorld();
     StatesManager::ResetForTests();
@@ -44,9 +52,7 @@ TEST(ResetCycle, TwentyLevelsAdvanceTheCounterAndKeepTheCourseBounded) {
             last = leader - 9.0f;
             Events::Update.Call();
             maxLive = std::max(maxLive, GenerationManager::LiveElementsCount());
-            size_t pooled = 0;
-            for (auto* p : vantor::framework::PoolsManager::GetPools<entities::Element>()) pooled += p->GetActiveElements().size();
-            maxPooled = std::max(maxPooled, pooled);
+            maxPooled = std::max(maxPooled, PooledCopiesInUse());
             ++frames;
         }
         ASSERT_NE(StatesManager::currentState, StatesManager::State::Game) << "level " << expected << " never finished";
@@ -58,6 +64,8 @@ TEST(ResetCycle, TwentyLevelsAdvanceTheCounterAndKeepTheCourseBounded) {
             leader += 0.32f;
             Events::Update.Call();
             maxLive = std::max(maxLive, GenerationManager::LiveElementsCount());
+            // Both maxima over the same frames: the stands' frames count for the pools too.
+            maxPooled = std::max(maxPooled, PooledCopiesInUse());
         }
     }
     std::printf("reset cycles: 20 levels, %d locations entered, at most %zu live course elements (%zu pooled copies in use)\n",
