@@ -185,10 +185,10 @@ TEST_F(RaceFixture, CrownGoesToTheNewLeaderAndStaysHiddenOnADeadOne) {
     MoveTo(b, 6);
     CharactersManager::OnUpdate();
     EXPECT_TRUE(b.crown->activeSelf());
-    // A dead racer counts from where it comes back, behind its death: carried past the
-    // leader it takes neither the lead nor the crown.
     MoveTo(a, 9);
     CharactersManager::OnUpdate();
+    // A dead racer counts from where it comes back (at least the respawn distance behind
+    // where it died), so its body flying on does not take the lead.
     EXPECT_EQ(Order(), (std::vector<std::string>{"B", "A"}));
     EXPECT_FALSE(a.crown->activeSelf()) << "a dead racer wears no crown";
     EXPECT_TRUE(b.crown->activeSelf());
