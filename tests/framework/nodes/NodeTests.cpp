@@ -9,6 +9,7 @@
 #include "engine/io/Preferences.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/io/Templates.hpp"
+#include "engine/render/Material.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/entities/Text.hpp"
@@ -141,6 +142,44 @@ TEST_F(FrameworkFixture, PoolWithStartCountZeroMakesItsFirstCopyOnDemandAndReuse
     EXPECT_EQ(pool.capacity(), 1);
     // Pools by base class find every poolable family member.
     EXPECT_EQ(PoolsManager::GetPools<Node>().size(), 2u);
+}
+
+TEST_F(FrameworkFixture, PoolFamiliesListEveryCopyAndDrawOneInUse) {
+    PoolsManager::Initialise();
+    std::vector<std::string> poolable;
+    for (const engine::Template* t : PoolsManager::GetPoolable()) poolable.push_back(t->name());
+    EXPECT_EQ(poolable, (std::vector<std::string>{"crate", "spark"})) << "the plain node's template is not poolable";
+    EXPECT_EQ(PoolsManager::GetPoolsElements<Node>().size(), 2u) << "the crates made up front";
+    EXPECT_EQ(PoolsManager::GetPoolsRandomActiveElement<Node>(), nullptr) << "none in use";
+    Spark* s = PoolsManager::CreateElement<Spark>();
+    EXPECT_EQ(PoolsManager::GetPoolsElements<Node>().size(), 3u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(PoolsManager::GetPoolsRandomActiveElement<Node>(), s);
+    Crate* c = PoolsManager::CreateElement<Crate>();
+    bool sawCrate = false, sawSpark = false;
+    for (int i = 0; i < 60; ++i) {
+        Node* n = PoolsManager::GetPoolsRandomActiveElement<Node>();
+        sawCrate |= n == c;
+        sawSpark |= n == s;
+    }
+    EXPECT_TRUE(sawCrate && sawSpark) << "drawn over all pools of the family";
+}
+
+TEST_F(FrameworkFixture, RegistriesListEveryResourceAndRefuseANameUsedTwice) {
+    Write("Materials/Paint.yaml", "_BaseColor: '#FF0000'\n");
+    Write("Materials/Extra/Gloss.yaml", "_BaseColor: '#00FF00'\n");
+    engine::Material::SetSearchRoots({root.string()});
+    engine::Material::ClearRegistry();
+    auto all = MaterialsManager::GetMaterials();
+    EXPECT_EQ(all.size(), 2u);
+    Write("Materials/Extra/Paint.yaml", "_BaseColor: '#0000FF'\n");
+    try {
+        MaterialsManager::GetMaterials();
+        ADD_FAILURE() << "a second Paint was accepted";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Material with name <b>Paint</b> already added to the dictionary");
+    }
+    EXPECT_TRUE(SpritesManager::GetSprites().empty()) << "no atlas: no sprites";
+    engine::Material::ClearRegistry();
 }
 
 TEST_F(FrameworkFixture, UnknownNamesFailWithTheirMessages) {
