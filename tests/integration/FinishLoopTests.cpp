@@ -64,6 +64,8 @@ TEST(FinishLoop, TwelveRacesFromAFreshSaveEachPayingWhatItShowed) {
             current.paid += delta;
         }
         if (e == "PlayerCoinCollected") ++current.courseCoins, ++courseTotal;
+        // A cleared plank pays its height (11) times 5 coins.
+        if (e == "PlankPositiveReaction") current.courseCoins += 55, courseTotal += 55;
         if (e == "RewardCoinsShown") current.shown += j["args"][0].get<int>(), shownTotal += j["args"][0].get<int>();
         if (e == "ChestsPopupShown") ++current.chestRooms;
         if (e == "LuckyBoxOpened" || e == "LuckyBoxSkinShown") ++current.luckyBoxesOpened;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -304,6 +305,27 @@ TEST(Extensions, ShuffleAlwaysMovesEachElementDown) {
     std::vector<int> many{0, 1, 2, 3, 4, 5, 6, 7};
     Shuffle(many);
     for (int i = 0; i < 8; ++i) EXPECT_NE(many[static_cast<size_t>(i)], i) << "no element stays in place";
+}
+
+TEST(Extensions, ShuffledSequenceKeepsEveryElementAndHelpersSetTheirFields) {
+    std::vector<int> many{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    std::vector<int> out = Shuffled(many);
+    EXPECT_EQ(many, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << "the source is left alone";
+    std::vector<int> sorted = out;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, many);
+    EXPECT_TRUE(Shuffled(std::vector<int>{}).empty());
+
+    engine::Material m;
+    SetColor(m, engine::Color(0.2f, 0.4f, 0.6f, 0.1f));
+    EXPECT_EQ(m.color(), engine::Color(0.2f, 0.4f, 0.6f, 1.0f));
+    engine::ParticleSystem p;
+    SetEmission(p, false);
+    EXPECT_FALSE(GetEmission(p));
+    SetEmissionRate(p, 20.0f);
+    EXPECT_FLOAT_EQ(p.emission.rateOverTime, 20.0f);
+    SetShapeMesh(p, nullptr);
+    EXPECT_EQ(p.shape.type, engine::ParticleShape::Mesh);
 }
 
 }  // namespace
