@@ -16,17 +16,19 @@ namespace {
 [[noreturn]] void NotFound(const char* kind, std::string_view name) {
     throw std::logic_error(std::string(kind) + " with name <b>" + std::string(name) + "</b> did not found");
 }
-// The names of every resource of a folder, checked for one name used twice.
-std::vector<std::string> NamesOf(const char* kind, std::string_view folder, std::string_view extension) {
-    std::vector<std::string> names;
+// Every resource of a folder and its subfolders, by file name: one name used twice is
+// an error naming it.
+std::vector<engine::Resources::Entry> EntriesOf(const char* kind, std::string_view folder, std::string_view extension) {
+    std::vector<engine::Resources::Entry> out;
     std::map<std::string, std::string> seen;
-    for (const auto& e : engine::Resources::List(folder, extension, true)) {
+    for (auto& e : engine::Resources::List(folder, extension, true)) {
         std::string name = std::filesystem::path(e.name).filename().string();
         if (!seen.emplace(name, e.label).second)
             throw std::logic_error(std::string(kind) + " with name <b>" + name + "</b> already added to the dictionary");
-        names.push_back(name);
+        e.name = name;
+        out.push_back(std::move(e));
     }
-    return names;
+    return out;
 }
 std::map<std::string, std::shared_ptr<engine::AudioClip>, std::less<>>& Clips() {
     static std::map<std::string, std::shared_ptr<engine::AudioClip>, std::less<>> c;
@@ -41,13 +43,28 @@ std::shared_ptr<engine::Material> MaterialsManager::GetMaterialByName(std::strin
 
 std::vector<std::shared_ptr<engine::Material>> MaterialsManager::GetMaterials() {
     std::vector<std::shared_ptr<engine::Material>> out;
-    for (const auto& name : NamesOf("Material", "Materials", ".yaml")) out.push_back(GetMaterialByName(name));
+    for (const auto& e : EntriesOf("Material", "Materials", ".yaml")) {
+        auto m = engine::Material::TryFind(e.name);
+        if (!m) {
+            // In a subfolder: known by its file name all the same.
+            m = engine::Material::Load(e.path.string(), e.name);
+            engine::Material::Register(e.name, m);
+        }
+        out.push_back(std::move(m));
+    }
     return out;
 }
 
 std::vector<std::shared_ptr<engine::Mesh>> MeshesManager::GetMeshes() {
     std::vector<std::shared_ptr<engine::Mesh>> out;
-    for (const auto& name : NamesOf("Mesh", "Models", ".yaml")) out.push_back(GetMeshesByName(name));
+    for (const auto& e : EntriesOf("Mesh", "Models", ".yaml")) {
+        auto m = engine::MeshLibrary::TryFind(e.name);
+        if (!m) {
+            m = engine::MeshLibrary::LoadModel(e.path.string(), e.name);
+            engine::MeshLibrary::Register(e.name, m);
+        }
+        out.push_back(std::move(m));
+    }
     return out;
 }
 

@@ -5,6 +5,9 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/RenderTexture.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -146,6 +149,58 @@ TEST(ImageFlip, MirrorsTheSpriteCoordinatesOnly) {
         EXPECT_FLOAT_EQ(flipped.vertices[i].uv.x, 1.0f - plain.vertices[i].uv.x);
         EXPECT_FLOAT_EQ(flipped.vertices[i].uv.y, plain.vertices[i].uv.y);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TweenWorld, NodeComponentHelpers) {
+    Blank& n = Make("helpers");
+    auto& image = n.gameObject().AddComponent<engine::Image>();
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = std::string(Node::whiteSquareSpriteName);
+    n.SetSprite(sprite);
+    EXPECT_EQ(image.overrideSprite, sprite) << "a UI image takes even the white square";
+    n.SetFlipX(true);
+    EXPECT_TRUE(image.flipX);
+    EXPECT_TRUE(n.GetFlipX());
+
+    auto& renderer = n.gameObject().AddComponent<engine::MeshRenderer>();
+    auto material = std::make_shared<engine::Material>();
+    n.SetMaterial(material);
+    EXPECT_EQ(renderer.sharedMaterial(), material);
+    auto texture = std::make_shared<engine::RenderTexture>(4, 4);
+    n.SetTexture(texture);
+    EXPECT_EQ(renderer.material().GetTexture("_BaseMap"), texture);
+
+    auto& cam = n.gameObject().AddComponent<engine::Camera>();
+    n.SetRenderTexture(texture);
+    EXPECT_EQ(cam.targetTexture(), texture);
+    n.SetRenderTexture(nullptr);
+    EXPECT_EQ(cam.targetTexture(), nullptr);
+}
+
+TEST_F(TweenWorld, NodeBodyHelpers) {
+    engine::PhysicsWorld physics(world);
+    Blank& n = Make("body");
+    EXPECT_EQ(n.GetGravityScale(), 0.0f) << "no body: zero";
+    auto& body = n.gameObject().AddComponent<engine::Rigidbody>();
+    n.SetGravityScale(0.5f);
+    EXPECT_FLOAT_EQ(n.GetGravityScale(), 0.5f);
+    using BT = Node::BodyType;
+    for (BT t : {BT::Kinematic, BT::Static, BT::Dynamic}) {
+        n.SetBodyType(t);
+        EXPECT_EQ(n.GetBodyType(), t);
+        EXPECT_EQ(body.isKinematic(), t != BT::Dynamic);
+    }
+    n.SetVelocity(1, 2, 3);
+    n.SetVelocityY(7);
+    EXPECT_EQ(n.GetVelocity(), Vector3(1, 7, 3));
+    n.SetVelocity(4.0f, 5.0f);
+    EXPECT_EQ(n.GetVelocity(), Vector3(4, 5, 3)) << "the two-axis form keeps z";
+    n.SetAngularVelocity(0.25f);
+    EXPECT_EQ(n.GetAngularVelocity(), Vector3(0, 0, 0.25f));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/io/Preferences.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/io/Templates.hpp"
+#include "engine/render/Material.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/entities/Text.hpp"
@@ -143,6 +145,44 @@ TEST_F(FrameworkFixture, PoolWithStartCountZeroMakesItsFirstCopyOnDemandAndReuse
     EXPECT_EQ(PoolsManager::GetPools<Node>().size(), 2u);
 }
 
+TEST_F(FrameworkFixture, PoolFamiliesListEveryCopyAndDrawOneInUse) {
+    PoolsManager::Initialise();
+    std::vector<std::string> poolable;
+    for (const engine::Template* t : PoolsManager::GetPoolable()) poolable.push_back(t->name());
+    EXPECT_EQ(poolable, (std::vector<std::string>{"crate", "spark"})) << "the plain node's template is not poolable";
+    EXPECT_EQ(PoolsManager::GetPoolsElements<Node>().size(), 2u) << "the crates made up front";
+    EXPECT_EQ(PoolsManager::GetPoolsRandomActiveElement<Node>(), nullptr) << "none in use";
+    Spark* s = PoolsManager::CreateElement<Spark>();
+    EXPECT_EQ(PoolsManager::GetPoolsElements<Node>().size(), 3u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(PoolsManager::GetPoolsRandomActiveElement<Node>(), s);
+    Crate* c = PoolsManager::CreateElement<Crate>();
+    bool sawCrate = false, sawSpark = false;
+    for (int i = 0; i < 60; ++i) {
+        Node* n = PoolsManager::GetPoolsRandomActiveElement<Node>();
+        sawCrate |= n == c;
+        sawSpark |= n == s;
+    }
+    EXPECT_TRUE(sawCrate && sawSpark) << "drawn over all pools of the family";
+}
+
+TEST_F(FrameworkFixture, RegistriesListEveryResourceAndRefuseANameUsedTwice) {
+    Write("Materials/Paint.yaml", "_BaseColor: '#FF0000'\n");
+    Write("Materials/Extra/Gloss.yaml", "_BaseColor: '#00FF00'\n");
+    engine::Material::SetSearchRoots({root.string()});
+    engine::Material::ClearRegistry();
+    auto all = MaterialsManager::GetMaterials();
+    EXPECT_EQ(all.size(), 2u);
+    Write("Materials/Extra/Paint.yaml", "_BaseColor: '#0000FF'\n");
+    try {
+        MaterialsManager::GetMaterials();
+        ADD_FAILURE() << "a second Paint was accepted";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Material with name <b>Paint</b> already added to the dictionary");
+    }
+    EXPECT_TRUE(SpritesManager::GetSprites().empty()) << "no atlas: no sprites";
+    engine::Material::ClearRegistry();
+}
+
 TEST_F(FrameworkFixture, UnknownNamesFailWithTheirMessages) {
     PoolsManager::Initialise();
     auto message = [](auto f) {
@@ -265,6 +305,27 @@ TEST(Extensions, ShuffleAlwaysMovesEachElementDown) {
     std::vector<int> many{0, 1, 2, 3, 4, 5, 6, 7};
     Shuffle(many);
     for (int i = 0; i < 8; ++i) EXPECT_NE(many[static_cast<size_t>(i)], i) << "no element stays in place";
+}
+
+TEST(Extensions, ShuffledSequenceKeepsEveryElementAndHelpersSetTheirFields) {
+    std::vector<int> many{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    std::vector<int> out = Shuffled(many);
+    EXPECT_EQ(many, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << "the source is left alone";
+    std::vector<int> sorted = out;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, many);
+    EXPECT_TRUE(Shuffled(std::vector<int>{}).empty());
+
+    engine::Material m;
+    SetColor(m, engine::Color(0.2f, 0.4f, 0.6f, 0.1f));
+    EXPECT_EQ(m.color(), engine::Color(0.2f, 0.4f, 0.6f, 1.0f));
+    engine::ParticleSystem p;
+    SetEmission(p, false);
+    EXPECT_FALSE(GetEmission(p));
+    SetEmissionRate(p, 20.0f);
+    EXPECT_FLOAT_EQ(p.emission.rateOverTime, 20.0f);
+    SetShapeMesh(p, nullptr);
+    EXPECT_EQ(p.shape.type, engine::ParticleShape::Mesh);
 }
 
 }  // namespace
