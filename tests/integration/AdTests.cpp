@@ -20,7 +20,8 @@ namespace {
 
 // Level 3 with the built-in player, a fresh save each time: the same race, frame for
 // frame, whatever the script adds after its end.
-const std::string kRace = "--headless --autoplay --seed 3 --level 3";
+// The built-in player races; the cards and the finish screen are left to the test.
+const std::string kRace = "--headless --autoplay-race --seed 3 --level 3";
 
 GameRun Race(const std::string& tag, int64_t frames, const std::string& extra = "") {
     int cleared = std::system(("rm -rf '" + testing_support::TempPath(tag + ".data") + "'").c_str());
