@@ -58,6 +58,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out
         ->check(WholeNumber<int64_t>(0, maxFrame))
         ->needs(shot);
     app.add_flag("--autoplay", out.autoplay, "a built-in player presses before gaps and walls and lets go near the perfect window");
+    app.add_flag("--autoplay-race", out.autoplayRace, "like --autoplay in the race only: the screens after it wait for your taps");
     app.add_option("--autoplay-jitter", out.autoplayJitterMs, "--autoplay releases off by up to MS milliseconds either way")
         ->check(CLI::Range(0, 1000));
     app.add_option("--autoplay-miss", out.autoplayMiss, "share (0 to 1) of hazards --autoplay lets pass without a press")

@@ -22,6 +22,7 @@ struct CommandLine {
     bool bench = false;
     // A built-in player presses and releases (through the same input path as a finger).
     bool autoplay = false;
+    bool autoplayRace = false;
     // A sloppier built-in player: releases off by up to this many milliseconds either
     // way, and this share of hazards let pass without a press.
     int autoplayJitterMs = 0;

@@ -22,6 +22,7 @@
 #include "game/Startup.hpp"
 #include "game/entities/camera/FramingMeter.hpp"
 #include "game/entities/characters/AutoPlayer.hpp"
+#include "game/entities/ui/ScreensAutoPlayer.hpp"
 #include "game/managers/CounterManager.hpp"
 
 namespace leapline {
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
         leapline::Session session(so);
         World& world = session.world();
 
-        vantor::application::entities::AutoPlayer::enabled = cl.autoplay;
+        vantor::application::entities::AutoPlayer::enabled = cl.autoplay || cl.autoplayRace;
+        vantor::application::entities::ScreensAutoPlayer::enabled = !cl.autoplayRace;
         vantor::application::entities::AutoPlayer::releaseJitter = float(cl.autoplayJitterMs) / 1000.0f;
         vantor::application::entities::AutoPlayer::missShare = cl.autoplayMiss;
         if (cl.level > 0) vantor::application::managers::CounterManager::OverrideStoredLevel(cl.level);

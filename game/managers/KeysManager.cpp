@@ -42,8 +42,10 @@ bool KeysManager::IsKeyAvailable() {
 
 void KeysManager::UpdateRandomKeyLevel() {
     int lo = levelsWithKeysFrequencyMin(), hi = levelsWithKeysFrequencyMax();
-    // Both ends included.
-    lastRandomLevel = engine::Random::Global().Range(lo, std::max(lo, hi) + 1);
+    // Both ends included. A stream of its own: placing a key must not change what the
+    // course and the racers draw next, so a seeded race runs the same with or without it.
+    static engine::Random keysRandom(0x6b657973);
+    lastRandomLevel = keysRandom.Range(lo, std::max(lo, hi) + 1);
     Save();
 }
 

@@ -1,6 +1,10 @@
 #include "game/popups/ChestButton.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/render/RenderTexture.hpp"
+#include "engine/ui/RawImage.hpp"
+#include "game/managers/ItemsManager.hpp"
+#include "game/managers/ModelsRendererManager.hpp"
 #include "game/Events.hpp"
 #include "game/managers/CoinFlights.hpp"
 #include "game/managers/KeysManager.hpp"
@@ -16,8 +20,6 @@ using managers::KeysManager;
 void ChestButton::VisitFields(engine::FieldVisitor& v) {
     Button::VisitFields(v);
     engine::ReferenceComponent<framework::Node>(v, "chestImage", chestImage);
-    engine::ReferenceComponent<framework::Node>(v, "chestOpenImage", chestOpenImage);
-    engine::ReferenceComponent<framework::Node>(v, "highlight", highlight);
     engine::ReferenceComponent<framework::Node>(v, "rewardSkinImage", rewardSkinImage);
     engine::ReferenceComponent<framework::Node>(v, "background", background);
     engine::ReferenceComponent<framework::Node>(v, "receivedRewardParent", receivedRewardParent);
@@ -29,6 +31,15 @@ void ChestButton::VisitFields(engine::FieldVisitor& v) {
     v.Field("unavaliableColor", unavaliableColor);
     v.Field("bestRewardColor", bestRewardColor);
     v.Field("unlockedColor", unlockedColor);
+}
+
+void ChestButton::OnCreate() {
+    Button::OnCreate();
+    if (!chestTexture_ && chestImage)
+        if (auto* picture = chestImage->GetComponent<engine::RawImage>()) {
+            chestTexture_ = std::make_shared<engine::RenderTexture>(textureSize, textureSize, 24, "chest");
+            picture->texture = chestTexture_;
+        }
 }
 
 void ChestButton::Subscribe() {
@@ -103,6 +114,13 @@ void ChestButton::SetRewardInfo() {
         else receivedRewardSkinParent->Activate();
     }
     if (coins && rewardCoinsAmountText) rewardCoinsAmountText->SetData(std::vector<int>{reward.amount});
+    managers::ItemCell* skin = ChestRewardsManager::GetSkinRewardCell();
+    if (!coins && skin && rewardSkinImage)
+        if (auto* picture = rewardSkinImage->GetComponent<engine::RawImage>()) {
+            if (!skinTexture_) skinTexture_ = std::make_shared<engine::RenderTexture>(textureSize, textureSize, 24, "chest.skin");
+            picture->texture = skinTexture_;
+            managers::ModelsRendererManager::RenderItemToTexture(skinTexture_, skin->data);
+        }
     if (coins) Events::RewardCoinsShown.Call(reward.amount);
 }
 
@@ -115,7 +133,6 @@ void ChestButton::Refresh() {
     StopAnimations();
     if (receivedRewardParent) receivedRewardParent->Deactivate();
     if (chestImage) chestImage->Activate();
-    if (chestOpenImage) chestOpenImage->Deactivate();
     yChestRotation = xChestRotation = chestCapRotation = chestHighlighting = 0.0f;
     chestScale = Vector3(1.0f);
     isReceived = false;
@@ -129,24 +146,9 @@ void ChestButton::Refresh() {
 
 void ChestButton::Update() {
     Button::Update();
-    // The chest drawn from its rendering state. A flat picture turns about its own
-    // axis where a model would turn about y, and the lid angle swaps in the open chest.
-    framework::Node* shown = chestCapRotation < -20.0f && chestOpenImage ? chestOpenImage : chestImage;
-    if (chestImage && chestOpenImage) {
-        if (shown == chestOpenImage && chestImage->gameObject().activeSelf()) {
-            chestImage->Deactivate();
-            chestOpenImage->Activate();
-        }
-    }
-    for (framework::Node* img : {chestImage, chestOpenImage}) {
-        if (!img || !img->gameObject().activeSelf()) continue;
-        img->SetScale(Vector3(chestScale.x, chestScale.y * (1.0f - 0.15f * std::abs(std::sin(xChestRotation * 0.01745f))), 1.0f));
-        img->SetRotation(0.0f, 0.0f, -yChestRotation * 0.5f);
-    }
-    if (highlight) {
-        highlight->SetFade(chestHighlighting);
-        highlight->SetScale(chestScale);
-    }
+    if (chestTexture_ && chestImage && chestImage->gameObject().activeInHierarchy())
+        managers::ModelsRendererManager::RenderChestToTexture(chestTexture_, Vector3(xChestRotation, yChestRotation, 0.0f),
+                                                             chestScale, chestCapRotation, chestHighlighting);
 }
 
 engine::Tween ChestButton::Tween(float time, float from, float to, float& field) {

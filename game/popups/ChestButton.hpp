@@ -2,8 +2,13 @@
 // One chest of the chest room. Pressing squeezes it; a click with a key left opens it:
 // the lid flies up, the chest bursts and its prize shows (coins fly to the counter and
 // are paid when they land). Its look is a small rendering state (turn, tilt, lid angle,
-// highlight, scale) that the animations tween and every frame draws.
+// highlight, scale) that the animations tween and every frame the chest renderer draws
+// into the chest's picture.
 #include <memory>
+
+namespace engine {
+class RenderTexture;
+}
 
 #include "framework/entities/Button.hpp"
 #include "framework/entities/Text.hpp"
@@ -19,8 +24,6 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
     framework::Node* chestImage = nullptr;
-    framework::Node* chestOpenImage = nullptr;
-    framework::Node* highlight = nullptr;
     framework::Node* rewardSkinImage = nullptr;
     framework::Node* background = nullptr;
     framework::Node* receivedRewardParent = nullptr;
@@ -39,6 +42,9 @@ public:
     bool isReceived = false;
     bool isHolding = false;
 
+    static constexpr int textureSize = 400;
+
+    void OnCreate() override;
     void Subscribe() override;
     void Unsubscribe() override;
     using framework::Button::OnPointerDown;
@@ -68,6 +74,7 @@ private:
     engine::Tween ScaleTween(float time, float from, float to);
     void StopAnimations();
     void Release();
+    std::shared_ptr<engine::RenderTexture> chestTexture_, skinTexture_;
 };
 
 }  // namespace vantor::application::popups

@@ -43,6 +43,17 @@ bool ValidUtf8(std::string_view s) {
     return true;
 }
 
+// The reader itself may make text that is not UTF-8 (yaml-cpp turns the escape \N into
+// a lone byte), which no writer can give back.
+bool AllTextValid(const DataNode& n) {
+    if (n.IsScalar()) return ValidUtf8(n.text());
+    for (const std::string& k : n.keys())
+        if (!ValidUtf8(k)) return false;
+    for (const DataNode& i : n.items())
+        if (!AllTextValid(i)) return false;
+    return true;
+}
+
 bool Same(const DataNode& a, const DataNode& b) {
     if (a.kind() != b.kind() || a.size() != b.size()) return false;
     if (a.IsScalar()) return a.text() == b.text();
@@ -73,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const DataError&) {
         return 0;
     }
+    if (!AllTextValid(doc.root())) return 0;
     std::string written = DataDocument::ToYaml(doc.root());
     DataDocument back;
     try {

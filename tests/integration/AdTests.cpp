@@ -43,22 +43,29 @@ std::string Click(int64_t frame) {
     return std::to_string(frame) + " down 480 175\n" + std::to_string(frame + 2) + " up 480 175\n";
 }
 
-TEST(Ads, AnUntouchedInterstitialHoldsTheFinishScreenBack) {
+// The built-in player plays on through the finish screen and taps it: the card takes
+// those taps, and nothing completes until one of them closes it.
+TEST(Ads, TheInterstitialHoldsTheFinishScreenBackUntilItCloses) {
     GameRun r = Race("ads.untouched", 4400);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     int finish = Find(r, "FinishState");
     ASSERT_GE(finish, 0) << "the race ends";
-    EXPECT_EQ(Find(r, "InterstitialShowed", size_t(finish)), finish + 2) << "the card opens as the finish is entered";
     EXPECT_EQ(Find(r, "PopupStartShowing", size_t(finish), "InterstitialCard"), finish + 1);
-    EXPECT_EQ(Find(r, "StateChanged", size_t(finish)), -1) << "nothing completes while the card is up";
-    EXPECT_LT(FrameAt(r, finish) + 600, 4400) << "and it stays up ten seconds later";
+    EXPECT_EQ(Find(r, "InterstitialShowed", size_t(finish)), finish + 2) << "the card opens as the finish is entered";
+    int hiding = Find(r, "PopupStartHidding", size_t(finish), "InterstitialCard");
+    int changed = Find(r, "StateChanged", size_t(finish));
+    ASSERT_GE(hiding, 0);
+    EXPECT_GT(changed, hiding) << "nothing completes while the card is up";
+    EXPECT_GE(FrameAt(r, hiding) - FrameAt(r, finish), 120) << "not before two seconds";
+    EXPECT_EQ(Find(r, "InterstitialHidden", size_t(hiding)) + 1, changed);
 }
 
 TEST(Ads, AClickOnTheCloseButtonAfterTwoSecondsLetsTheFinishIn) {
     int64_t f = FinishFrame();
     ASSERT_GT(f, 0);
-    // One click a second in (ignored: the card cannot close yet), one after three.
-    std::string input = Script("ads.click.input", Click(f + 60) + Click(f + 180));
+    // One click a second in (ignored: the card cannot close yet), one just after two
+    // seconds (before the built-in player taps the finish screen).
+    std::string input = Script("ads.click.input", Click(f + 60) + Click(f + 130));
     GameRun r = Race("ads.click", f + 300, "--input '" + input + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     int finish = Find(r, "FinishState");
@@ -71,7 +78,7 @@ TEST(Ads, AClickOnTheCloseButtonAfterTwoSecondsLetsTheFinishIn) {
     EXPECT_NEAR(double(FrameAt(r, firstClick)), double(f + 62), 1.0) << "the early click reaches the button";
     int hiding = Find(r, "PopupStartHidding", size_t(finish), "InterstitialCard");
     ASSERT_GE(hiding, 0);
-    EXPECT_EQ(FrameAt(r, hiding) - FrameAt(r, firstClick), 120) << "only the later click closes the card";
+    EXPECT_EQ(FrameAt(r, hiding) - FrameAt(r, firstClick), 70) << "only the later click closes the card";
     int hidden = Find(r, "InterstitialHidden", size_t(hiding));
     int changed = Find(r, "StateChanged", size_t(finish));
     ASSERT_GE(changed, 0);

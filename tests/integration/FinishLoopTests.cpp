@@ -47,25 +47,27 @@ TEST(FinishLoop, TwelveRacesFromAFreshSaveEachPayingWhatItShowed) {
 
     struct Race {
         std::vector<std::string> flow;
+        // Coins earned on the course (pickups, planks), shown as they come; coins paid after
+        // the finish line, and the rewards the screens showed there.
         int shown = 0, paid = 0, courseCoins = 0, chestRooms = 0, luckyBoxesOpened = 0;
         int balanceAfter = 0;
     };
     std::vector<Race> races;
     Race current;
     int balance = 0, shownTotal = 0, courseTotal = 0;
-    bool racing = false;
+    bool racing = false, onCourse = false;
     const std::vector<std::string> flowEvents{"GameState", "PreFinishState", "RateState", "ChestsPopupShown",
                                               "ChestsPopupHidden", "FinishState", "MenuState"};
     for (const auto& j : r.trace) {
         const std::string e = Event(j);
+        if (e == "GameState") onCourse = true;
+        if (e == "LevelFinished") onCourse = false;
         if (e == "CurrencyChanged") {
             int delta = j["args"][0].get<int>();
             balance += delta;
-            current.paid += delta;
+            if (onCourse) current.courseCoins += delta, courseTotal += delta;
+            else current.paid += delta;
         }
-        if (e == "PlayerCoinCollected") ++current.courseCoins, ++courseTotal;
-        // A cleared plank pays its height (11) times 5 coins.
-        if (e == "PlankPositiveReaction") current.courseCoins += 55, courseTotal += 55;
         if (e == "RewardCoinsShown") current.shown += j["args"][0].get<int>(), shownTotal += j["args"][0].get<int>();
         if (e == "ChestsPopupShown") ++current.chestRooms;
         if (e == "LuckyBoxOpened" || e == "LuckyBoxSkinShown") ++current.luckyBoxesOpened;
@@ -97,7 +99,7 @@ TEST(FinishLoop, TwelveRacesFromAFreshSaveEachPayingWhatItShowed) {
             EXPECT_EQ(race.flow[3], "ChestsPopupHidden") << "the chest room always ends on the finish screen";
         }
         // What the race showed is what it paid, by the time the next race is built.
-        EXPECT_EQ(race.paid, race.shown + race.courseCoins);
+        EXPECT_EQ(race.paid, race.shown);
         expectedBalance += race.shown + race.courseCoins;
         EXPECT_EQ(race.balanceAfter, expectedBalance);
         chestRooms += race.chestRooms;

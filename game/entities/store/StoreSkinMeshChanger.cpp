@@ -28,22 +28,26 @@ void StoreSkinMeshChanger::Awake() {
     modelRenderer_ = gameObject().GetComponent<engine::MeshRenderer>();
 }
 
+// One that goes with its world (no disable first) must not stay on the event.
+StoreSkinMeshChanger::~StoreSkinMeshChanger() { Listen(false); }
+
+void StoreSkinMeshChanger::Listen(bool on) {
+    if (on == listening_) return;
+    listening_ = on;
+    if (on) Events::StoreItemSelected += framework::Method<&StoreSkinMeshChanger::OnStoreItemSelected>(this);
+    else Events::StoreItemSelected -= framework::Method<&StoreSkinMeshChanger::OnStoreItemSelected>(this);
+}
+
 void StoreSkinMeshChanger::OnEnable() {
     Node::OnEnable();
-    if (!listening_) {
-        Events::StoreItemSelected += framework::Method<&StoreSkinMeshChanger::OnStoreItemSelected>(this);
-        listening_ = true;
-    }
+    Listen(true);
     if (itemType != ItemType::None && !managers::ItemsManager::itemCells.empty())
         Apply(*managers::ItemsManager::GetSelectedItemOfType(itemType));
 }
 
 void StoreSkinMeshChanger::OnDisable() {
     Node::OnDisable();
-    if (listening_) {
-        Events::StoreItemSelected -= framework::Method<&StoreSkinMeshChanger::OnStoreItemSelected>(this);
-        listening_ = false;
-    }
+    Listen(false);
 }
 
 void StoreSkinMeshChanger::OnStoreItemSelected(managers::ItemCell* cell) {

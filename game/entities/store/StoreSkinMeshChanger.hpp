@@ -22,6 +22,7 @@ class StoreSkinMeshChanger : public framework::Node {
 public:
     std::string_view TypeName() const override { return "Vantor.Application.Entities.StoreSkinMeshChanger"; }
     void VisitFields(engine::FieldVisitor& v) override;
+    ~StoreSkinMeshChanger() override;
 
     // Authored.
     managers::ItemType itemType = managers::ItemType::Skin;
@@ -37,6 +38,7 @@ protected:
     void OnDisable() override;
 
 private:
+    void Listen(bool on);
     Stick* stick_ = nullptr;
     engine::MeshFilter* model_ = nullptr;
     engine::MeshRenderer* modelRenderer_ = nullptr;

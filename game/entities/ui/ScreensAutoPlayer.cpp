@@ -99,7 +99,7 @@ void ScreensAutoPlayer::Tap(framework::Button* b) {
 }
 
 void ScreensAutoPlayer::OnUpdate() {
-    if (!AutoPlayer::enabled) return;
+    if (!AutoPlayer::enabled || !enabled) return;
     if (releaseIn_ >= 0) {
         if (releaseIn_-- == 0 && candidate_) engine::Input::PushPointer(engine::PointerPhase::Up, CentreOf(*candidate_));
         if (releaseIn_ < 0) {

@@ -17,6 +17,8 @@ class ScreensAutoPlayer {
 public:
     // Frames a button must have been still and tappable before the tap.
     static constexpr int settleFrames = 24;
+    // Off: the built-in player plays the races only (--autoplay-race).
+    static inline bool enabled = true;
 
     static void Initialise();
     static void OnUpdate();

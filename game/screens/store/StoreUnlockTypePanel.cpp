@@ -40,13 +40,24 @@ int StoreUnlockRandomButton::Price() {
     return int(std::lround(managers::ItemsManager::GetPriceOfNextItem(managers::ItemType::Stick)));
 }
 
-void StoreUnlockRandomButton::OnEnable() {
-    Button::OnEnable();
-    if (!listening_) {
+// A button that goes with its world (no disable first) must not stay on the events.
+StoreUnlockRandomButton::~StoreUnlockRandomButton() { Listen(false); }
+
+void StoreUnlockRandomButton::Listen(bool on) {
+    if (on == listening_) return;
+    listening_ = on;
+    if (on) {
         Events::CurrencyChanged += framework::Method<&StoreUnlockRandomButton::OnCurrencyChanged>(this);
         Events::StoreItemUnlocked += framework::Method<&StoreUnlockRandomButton::OnStoreItemUnlocked>(this);
-        listening_ = true;
+    } else {
+        Events::CurrencyChanged -= framework::Method<&StoreUnlockRandomButton::OnCurrencyChanged>(this);
+        Events::StoreItemUnlocked -= framework::Method<&StoreUnlockRandomButton::OnStoreItemUnlocked>(this);
     }
+}
+
+void StoreUnlockRandomButton::OnEnable() {
+    Button::OnEnable();
+    Listen(true);
     CheckAvailability();
     SetScale(0.7f);
     Sequence({Scale(0.3f, 1.0f).SetEase(engine::Ease::OutBack)});
@@ -55,11 +66,7 @@ void StoreUnlockRandomButton::OnEnable() {
 
 void StoreUnlockRandomButton::OnDisable() {
     Button::OnDisable();
-    if (listening_) {
-        Events::CurrencyChanged -= framework::Method<&StoreUnlockRandomButton::OnCurrencyChanged>(this);
-        Events::StoreItemUnlocked -= framework::Method<&StoreUnlockRandomButton::OnStoreItemUnlocked>(this);
-        listening_ = false;
-    }
+    Listen(false);
     SetScale(1.0f);
 }
 

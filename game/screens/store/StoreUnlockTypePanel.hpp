@@ -47,6 +47,7 @@ class StoreUnlockRandomButton : public framework::Button {
 public:
     std::string_view TypeName() const override { return "Vantor.Application.Screens.StoreUnlockRandomButton"; }
     void VisitFields(engine::FieldVisitor& v) override;
+    ~StoreUnlockRandomButton() override;
 
     // Authored.
     framework::Text* costText = nullptr;
@@ -65,6 +66,7 @@ protected:
     void OnDisable() override;
 
 private:
+    void Listen(bool on);
     bool listening_ = false;
 };
 

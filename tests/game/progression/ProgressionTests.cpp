@@ -27,6 +27,7 @@
 #include "game/managers/SettingsManager.hpp"
 #include "game/managers/StatesManager.hpp"
 #include "game/settings/Application.hpp"
+#include "game/settings/Store.hpp"
 
 using namespace vantor::application;
 using namespace vantor::application::managers;
@@ -63,6 +64,7 @@ protected:
                                            ("leapline-progression-" + std::to_string(::getpid())));
         engine::Resources::SetRoots({LEAPLINE_TEST_ASSETS_DIR});
         vantor::framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
+        vantor::framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
         vantor::framework::SettingsManager::Initialise();
         // Start-up order: the balance, then what is owed on it, then the keys.
         CounterManager::Initialise();
@@ -129,7 +131,6 @@ TEST_F(Progression, TheFirstAskDrawsTheGapWithinTheSettingsBothEndsIncluded) {
     App().levelsWithKeysFrequencyMin = 2;
     App().levelsWithKeysFrequencyMax = 4;
     std::map<int, int> seen;
-    engine::Random::Global().Seed(11);
     for (int i = 0; i < 600; ++i) {
         KeysManager::lastRandomLevel = -1;
         KeysManager::lastLevelKeyCollected = 100;

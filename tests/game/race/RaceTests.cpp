@@ -187,9 +187,11 @@ TEST_F(RaceFixture, CrownGoesToTheNewLeaderAndStaysHiddenOnADeadOne) {
     EXPECT_TRUE(b.crown->activeSelf());
     MoveTo(a, 9);
     CharactersManager::OnUpdate();
-    EXPECT_EQ(Order(), (std::vector<std::string>{"A", "B"}));
-    EXPECT_FALSE(a.crown->activeSelf()) << "a dead leader wears no crown";
-    EXPECT_FALSE(b.crown->activeSelf());
+    // A dead racer counts from where it comes back (at least the respawn distance behind
+    // where it died), so its body flying on does not take the lead.
+    EXPECT_EQ(Order(), (std::vector<std::string>{"B", "A"}));
+    EXPECT_FALSE(a.crown->activeSelf()) << "a dead racer wears no crown";
+    EXPECT_TRUE(b.crown->activeSelf());
 }
 
 TEST_F(RaceFixture, BotsStartAfterARandomDelayWithinTheSettings) {

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/screens/XvfbServer.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Artefact(const std::string& name) {
+    std::filesystem::create_directories(LEAPLINE_TEST_OUTPUT_DIR);
+    return std::string(LEAPLINE_TEST_OUTPUT_DIR) + "/" + name;
+}
+
+std::string Shell(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[256];
+        while (fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+// Reads the lines the game has written to its trace so far.
+class TraceTail {
+public:
+    explicit TraceTail(std::string path) : path_(std::move(path)) {}
+    std::vector<nlohmann::json> Poll() {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(path_);
+        if (!in) return out;
+        in.seekg(offset_);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (in.eof()) break;  // a line still being written
+            offset_ += std::streamoff(line.size() + 1);
+            if (!line.empty()) out.push_back(nlohmann::json::parse(line));
+        }
+        return out;
+    }
+
+private:
+    std::string path_;
+    std::streamoff offset_ = 0;
+};
+
+// The window is 540x960: the 1080x1920 layout at half size, centred.
+struct Point {
+    int x, y;
+};
+Point FromLayout(float x, float y) { return {int(270 + x * 0.5f), int(480 - y * 0.5f)}; }
+const Point buttonSpot = FromLayout(0, -580);    // next, try again, open, claim
+const Point noThanksSpot = FromLayout(0, -770);  // the lucky box's no thanks
+
+}  // namespace
+
+TEST(FinishScreen, RacesInARowTappedThroughInARealWindow) {
+    setenv("LEAPLINE_TEST_DISPLAY", ":48", 0);
+    leapline::test::XvfbServer xvfb;
+    if (!xvfb.running()) GTEST_SKIP() << "no Xvfb here";
+    if (Shell("command -v xdotool").empty()) GTEST_SKIP() << "no xdotool here";
+
+    const std::string data = Artefact("finish.xvfb.data"), trace = Artefact("finish.xvfb.trace.jsonl");
+    std::filesystem::remove_all(data);
+    std::filesystem::remove(trace);
+    pid_t game = fork();
+    if (game == 0) {
+        execl(LEAPLINE_BINARY, LEAPLINE_BINARY, "--autoplay-race", "--seed", "1", "--ads", "off", "--window", "540x960",
+              "--data-dir", data.c_str(), "--trace", trace.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(game, 0);
+    std::string window = Shell("xdotool search --sync --onlyvisible --pid " + std::to_string(game) + " 2>/dev/null | head -1");
+    ASSERT_FALSE(window.empty()) << "the game's window did not appear";
+    Shell("xdotool windowfocus " + window);
+
+    auto tap = [&](Point p) {
+        Shell("xdotool mousemove --window " + window + " " + std::to_string(p.x) + " " + std::to_string(p.y) +
+            " mousedown 1 sleep 0.12 mouseup 1");
+    };
+    auto shot = [&](const std::string& name) { Shell("import -window " + window + " '" + Artefact(name) + "'"); };
+
+    TraceTail tail(trace);
+    const auto deadline = Clock::now() + std::chrono::seconds(150);
+    int races = 0, taps = 0;
+    bool onFinish = false, offer = false, buttonsDue = false, shotTaken = false;
+    Clock::time_point dueAt{};
+    int balance = 0, shown = 0, courseCoins = 0;
+    bool onCourse = false;
+    while (races < 2 && Clock::now() < deadline) {
+        for (const auto& j : tail.Poll()) {
+            const std::string e = j["event"];
+            if (e == "GameState") onCourse = true;
+            if (e == "LevelFinished") onCourse = false;
+            if (e == "CurrencyChanged") {
+                balance += j["args"][0].get<int>();
+                if (onCourse) courseCoins += j["args"][0].get<int>();
+            }
+            if (e == "RewardCoinsShown") shown += j["args"][0].get<int>();
+            if (e == "FinishState") onFinish = true, offer = false, buttonsDue = false, shotTaken = false;
+            if (onFinish && (e == "LuckyBoxShown" || e == "LuckyBoxSkinAvailable")) offer = true;
+            // The buttons come in after the lucky box's progress (or instead of it).
+            if (onFinish && (e == "SkinUnlockProgressAnimationFinished" || e == "PanelInfoShowAnimationFinished") &&
+                !buttonsDue) {
+                buttonsDue = true;
+                dueAt = Clock::now() + std::chrono::milliseconds(e == "PanelInfoShowAnimationFinished" ? 5000 : 1500);
+            }
+            if (e == "SkinUnlockProgressAnimationFinished") dueAt = Clock::now() + std::chrono::milliseconds(1500);
+            if (e == "MenuState" && onFinish) {
+                onFinish = false;
+                ++races;
+            }
+        }
+        if (onFinish && buttonsDue && Clock::now() >= dueAt) {
+            if (!shotTaken) {
+                shot("finish_xvfb_race" + std::to_string(races + 1) + ".png");
+                shotTaken = true;
+            }
+            // A person reads the offer and passes on it; otherwise goes on to the next race.
+            if (offer) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+                tap(noThanksSpot);
+            } else {
+                tap(buttonSpot);
+            }
+            ++taps;
+            dueAt = Clock::now() + std::chrono::milliseconds(2500);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(game, SIGTERM);
+    int status = 0;
+    waitpid(game, &status, 0);
+
+    EXPECT_GE(races, 2) << "two races, each left from the finish screen by a tap, in " << taps << " taps";
+    std::ifstream in(trace);
+    int menuAfterFinish = 0, pointerDowns = 0;
+    bool finished = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"event\":\"FinishState\"") != std::string::npos) finished = true;
+        if (finished && line.find("\"event\":\"DefaultButtonPointerDown\"") != std::string::npos) ++pointerDowns;
+        if (finished && line.find("\"event\":\"MenuState\"") != std::string::npos) ++menuAfterFinish, finished = false;
+    }
+    EXPECT_GE(menuAfterFinish, 2);
+    EXPECT_GE(pointerDowns, 2) << "the way back to the menu went through the window's pointer";
+    EXPECT_EQ(balance, shown + courseCoins) << "the coins shown are the coins paid";
+}
