@@ -44,10 +44,23 @@ std::string Click(int64_t frame) {
     return std::to_string(frame) + " down 480 175\n" + std::to_string(frame + 2) + " up 480 175\n";
 }
 
-// The built-in player plays on through the finish screen and taps it: the card takes
-// those taps, and nothing completes until one of them closes it.
-TEST(Ads, TheInterstitialHoldsTheFinishScreenBackUntilItCloses) {
+TEST(Ads, AnUntouchedInterstitialHoldsTheFinishScreenBack) {
     GameRun r = Race("ads.untouched", 4400);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    int finish = Find(r, "FinishState");
+    ASSERT_GE(finish, 0) << "the race ends";
+    EXPECT_EQ(Find(r, "InterstitialShowed", size_t(finish)), finish + 2) << "the card opens as the finish is entered";
+    EXPECT_EQ(Find(r, "PopupStartShowing", size_t(finish), "InterstitialCard"), finish + 1);
+    EXPECT_EQ(Find(r, "StateChanged", size_t(finish)), -1) << "nothing completes while the card is up";
+    EXPECT_LT(FrameAt(r, finish) + 600, 4400) << "and it stays up ten seconds later";
+}
+
+// The full built-in player plays on through the finish screen and taps it: the card
+// takes those taps, and nothing completes until one of them closes it.
+TEST(Ads, TheInterstitialHoldsTheFinishScreenBackUntilItCloses) {
+    int cleared = std::system(("rm -rf '" + testing_support::TempPath("ads.tapped.data") + "'").c_str());
+    (void)cleared;
+    GameRun r = RunGame("--headless --autoplay --seed 3 --level 3 --frames 4400", true, "ads.tapped");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     int finish = Find(r, "FinishState");
     ASSERT_GE(finish, 0) << "the race ends";
