@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "tests/integration/RunGame.hpp"
@@ -97,15 +98,31 @@ void ExpectTileLooks(const Image& img, const std::string& what) {
         << what << ": tiles without icons";
 }
 
+// The same script `frames` later: a window under Xvfb runs faster than 60 frames a second,
+// so its loading screen lasts more frames than a headless one.
+std::string Later(const char* script, int frames) {
+    std::istringstream in(script);
+    std::string out, line;
+    while (std::getline(in, line)) {
+        size_t space = line.find(' ');
+        out += std::to_string(std::stoi(line.substr(0, space)) + frames) + line.substr(space) + "\n";
+    }
+    return out;
+}
+
 void ShootAll(const std::string& mode) {
-    Image sticks = Shoot("sticks", mode, showcaseSave, showcaseScript, 140);
+    const int wait = mode == "offscreen" ? 0 : 300;
+    const std::string showcase = Later(showcaseScript, wait);
+    Image sticks = Shoot("sticks", mode, showcaseSave, showcase.c_str(), 140 + wait);
     ExpectTileLooks(sticks, mode + " sticks");
     // The racer stands on the stage above the tiles.
     EXPECT_GT(sticks.Share(0.35f, 0.12f, 0.65f, 0.4f, [](Rgb c) { return c.b < 0.75f || c.r > 0.8f; }), 0.1f)
         << "no racer on the stage";
 
-    Image skins = Shoot("skins", mode, showcaseSave, showcaseScript, 180);
+    Image skins = Shoot("skins", mode, showcaseSave, showcase.c_str(), 180 + wait);
     ExpectTileLooks(skins, mode + " skins");
+    // The roulette and the race depend on frame timing, which only headless runs repeat.
+    if (mode != "offscreen") return;
 
     Image roulette = Shoot("roulette", mode, buySave, buyScript, rouletteFrame);
     // The coins are spent: the random-unlock button has gone grey.
