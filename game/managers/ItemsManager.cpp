@@ -127,6 +127,21 @@ void ItemsManager::Load(StoreData data) {
         currentSelectedIndexes[kind] = selected;
         itemCells[size_t(first)]->Unlock();
     }
+    GrantOwedRandomUnlock();
+}
+
+void ItemsManager::GrantOwedRandomUnlock() {
+    if (StorageManager::GetInt(randomUnlockOwedKey, 0) == 0) return;
+    StorageManager::Remove(randomUnlockOwedKey);
+    ItemCell* pole = GetRandomLockedItemOfType(ItemType::Stick);
+    engine::Log::Warning(pole ? "A random unlock was paid for but not finished; giving pole " + std::to_string(pole->index)
+                              : std::string("A random unlock was paid for but no pole is left to give"));
+    if (!pole) {
+        StorageManager::Save();
+        return;
+    }
+    UnlockItem(pole);
+    SetItemSelected(pole);  // saves the pole and the cleared debt together
 }
 
 ItemCell* ItemsManager::GetItemCell(int index) {

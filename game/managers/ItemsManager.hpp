@@ -86,6 +86,9 @@ public:
     static constexpr std::string_view selectedItemStorageKeyPrefix = "store.selected.item";
     static constexpr std::string_view itemsListPath = "Json/structure.store.items";
     static constexpr float stickPriceStep = 500.0f;
+    // Set in the same save that spends a random unlock's coins, cleared with the save that
+    // gives its pole: a game closed mid-roulette gets the pole at its next start.
+    static constexpr std::string_view randomUnlockOwedKey = "store.randomUnlockOwed";
 
     static inline std::vector<std::unique_ptr<ItemCell>> itemCells;
     static inline std::map<ItemType, int> currentSelectedIndexes;
@@ -114,6 +117,8 @@ public:
     static void Load();
     static void Load(StoreData data);
     static std::string GetSelectedItemStorageKey(ItemType type);
+    // Gives the pole a random unlock paid for but never finished, if one is owed.
+    static void GrantOwedRandomUnlock();
 
 private:
     static std::vector<ItemCell*> Collect(ItemType type, int state);

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "framework/managers/PoolsManager.hpp"
+#include "framework/managers/StorageManager.hpp"
 #include "game/Events.hpp"
 #include "game/managers/CounterManager.hpp"
 #include "game/managers/ItemsManager.hpp"
@@ -200,8 +201,10 @@ void Store::FinishRoulette() {
     rouletteRunning_ = false;
     auto winner = std::move(rouletteWinner_);
     rouletteWinner_ = nullptr;
-    // Drawn on its own, not the last flash.
+    // Drawn on its own, not the last flash. The selection's save clears the debt with it.
+    framework::StorageManager::Remove(ItemsManager::randomUnlockOwedKey);
     if (winner) UnlockAndSelect(winner());
+    else framework::StorageManager::Save();
     Events::UnlockControlRequest.Call();
 }
 
@@ -224,11 +227,13 @@ void Store::OnUnlockRandomButtonClicked() {
         return;
     }
     CounterManager::RemoveCurrency(price);
-    CounterManager::Save();
     if (candidates.size() == 1) {
         UnlockAndSelect(candidates[0]);
+        CounterManager::Save();
         return;
     }
+    framework::StorageManager::SetInt(ItemsManager::randomUnlockOwedKey, 1);
+    CounterManager::Save();
     auto& random = engine::Random::Global();
     auto any = [&random, candidates] { return candidates[size_t(random.Range(0, int(candidates.size())))]; };
     rouletteWinner_ = any;

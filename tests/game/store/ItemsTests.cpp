@@ -203,3 +203,19 @@ TEST(ItemListFile, BadFilesNameTheFileAndTheField) {
     // The real list again, for the tests that follow.
     Restart();
 }
+
+// Coins spent on a random unlock and the game closed before the roulette ended: the next
+// start gives a locked pole and selects it, once.
+TEST_F(ItemsTest, ARandomUnlockPaidForButNotFinishedIsGivenAtTheNextStart) {
+    const size_t lockedBefore = ItemsManager::GetLockedItemsOfType(ItemType::Stick).size();
+    framework::StorageManager::SetInt(ItemsManager::randomUnlockOwedKey, 1);
+    framework::StorageManager::Save();
+    Restart();
+    EXPECT_EQ(ItemsManager::GetLockedItemsOfType(ItemType::Stick).size(), lockedBefore - 1);
+    ItemCell* given = ItemsManager::GetSelectedItemOfType(ItemType::Stick);
+    EXPECT_FALSE(given->IsLocked());
+    EXPECT_NE(given, ItemsManager::GetItemCellsOfType(ItemType::Stick)[0]) << "a new pole, selected";
+    EXPECT_FALSE(framework::StorageManager::HasKey(ItemsManager::randomUnlockOwedKey));
+    Restart();
+    EXPECT_EQ(ItemsManager::GetLockedItemsOfType(ItemType::Stick).size(), lockedBefore - 1) << "given once";
+}
