@@ -62,7 +62,12 @@ protected:
     static std::string FixtureAssets() {
         namespace fs = std::filesystem;
         fs::path root = fs::temp_directory_path() / ("leapline-racer-" + std::to_string(::getpid()));
-        if (fs::exists(root / "Templates")) return root.string();
+        // Made afresh once per process: a folder left by an earlier run whose process had
+        // the same id may lack templates this build needs.
+        static bool made = false;
+        if (made) return root.string();
+        made = true;
+        fs::remove_all(root);
         fs::create_directories(root / "Templates");
         for (auto& e : fs::directory_iterator(LEAPLINE_TEST_ASSETS_DIR))
             if (e.path().filename() != "Templates" && !fs::exists(root / e.path().filename()))
