@@ -40,6 +40,9 @@
 #include "framework/services/Ad.hpp"
 #include "framework/services/Analytics.hpp"
 #include "framework/services/Banner.hpp"
+#include "framework/services/Dialog.hpp"
+#include "framework/services/Gyroscope.hpp"
+#include "framework/services/Internet.hpp"
 #include "framework/services/publisher/LocalPublisher.hpp"
 #include "framework/services/Switches.hpp"
 #include "game/entities/effects/DeathEffects.hpp"
@@ -60,6 +63,7 @@
 #include "game/managers/SettingsManager.hpp"
 #include "game/managers/ShaderManager.hpp"
 #include "game/managers/TimeManager.hpp"
+#include "game/managers/PanelsSetup.hpp"
 #include "game/managers/ProgressionSetup.hpp"
 #include "game/managers/RacerSetup.hpp"
 #include "game/managers/StandingsSetup.hpp"
@@ -117,12 +121,14 @@ void RegisterTypes() {
     framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
     framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
     framework::services::LocalPublisher::RegisterTypes();
+    NodeTypes::Register<framework::services::Dialog>("Vantor.Framework.Services.Dialog");
     generation::RegisterWorldTypes();
     generation::RegisterHazardTypes();
     managers::RacerSetup::RegisterTypes();
     managers::StandingsSetup::RegisterTypes();
     managers::StoreSetup::RegisterTypes();
     managers::ProgressionSetup::RegisterTypes();
+    managers::PanelsSetup::RegisterTypes();
 }
 
 void InitialiseFrameworkManagers(engine::World& world) {
@@ -137,6 +143,8 @@ void InitialiseFrameworkManagers(engine::World& world) {
     framework::services::Ad::Initialise();
     framework::services::Banner::Initialise();
     framework::services::Analytics::Initialise();
+    framework::services::Internet::Initialise();
+    framework::services::Gyroscope::Initialise();
     // Before every game manager: the game's scene set-up needs the canvas.
     framework::ScenesManager::Initialise();
     framework::CanvasManager::Initialise();
