@@ -49,9 +49,10 @@ public:
     static bool ShowPrivacyDialog();
     static void HidePrivacyDialog();
     static bool IsConsentAccepted();
-    // Off in runs nobody answers (headless, scripted, the built-in player): the first
-    // start then does not ask, and the consent stays unknown (nothing is uploaded).
-    static inline bool askConsentAtStart = true;
+    // On only for a player at the window (the game's main turns it on); in runs nobody
+    // answers (headless, scripted, the built-in player, tests) the first start does not
+    // ask, and the consent stays unknown (nothing is uploaded).
+    static inline bool askConsentAtStart = false;
     static AnalyticsSink* sink() { return sink_.get(); }
     static InterstitialCard* interstitialCard() { return interstitial_; }
     static RewardedCard* rewardedCard() { return rewarded_; }
