@@ -1,10 +1,6 @@
 #include "framework/services/native/NativeSettings.hpp"
 
-#include <optional>
-
-#include "engine/io/DataDocument.hpp"
-#include "engine/io/FieldReader.hpp"
-#include "engine/io/Resources.hpp"
+#include "framework/managers/SettingsText.hpp"
 
 namespace vantor::framework::services {
 
@@ -30,15 +26,6 @@ void NativeSettings::VisitFields(engine::FieldVisitor& v) {
 }
 
 namespace {
-std::optional<NativeSettings>& Current() {
-    static std::optional<NativeSettings> s;
-    return s;
-}
-NativeSettings Read(const engine::DataDocument& doc) {
-    NativeSettings s;
-    engine::FieldReader::Read(doc.root(), s);
-    return s;
-}
 
 std::string Encode(const std::string& value) {
     static constexpr char hex[] = "0123456789ABCDEF";
@@ -65,21 +52,12 @@ void ReplaceAll(std::string& text, std::string_view key, const std::string& valu
 }  // namespace
 
 NativeSettings NativeSettings::FromYaml(std::string_view text, const std::string& label) {
-    return Read(engine::DataDocument::FromYamlText(text, label));
+    return SettingsText<NativeSettings>::FromYaml(text, label);
 }
 
-const NativeSettings& NativeSettings::Get() {
-    auto& s = Current();
-    if (!s) {
-        if (engine::Resources::Find("Settings", "settings.native", ".yaml"))
-            s = Read(engine::Resources::LoadYaml("Settings", "settings.native"));
-        else
-            s = NativeSettings();
-    }
-    return *s;
-}
+const NativeSettings& NativeSettings::Get() { return SettingsText<NativeSettings>::Get("settings.native"); }
 
-void NativeSettings::Override(const NativeSettings& s) { Current() = s; }
+void NativeSettings::Override(const NativeSettings& s) { SettingsText<NativeSettings>::Override(s); }
 
 std::string NativeSettings::Fill(const std::string& pattern, const std::string& id, const std::string& name,
                                  const std::string& package) {

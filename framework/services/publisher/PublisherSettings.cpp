@@ -1,10 +1,6 @@
 #include "framework/services/publisher/PublisherSettings.hpp"
 
-#include <optional>
-
-#include "engine/io/DataDocument.hpp"
-#include "engine/io/FieldReader.hpp"
-#include "engine/io/Resources.hpp"
+#include "framework/managers/SettingsText.hpp"
 
 namespace vantor::framework::services {
 
@@ -57,33 +53,12 @@ void PublisherSettings::VisitFields(engine::FieldVisitor& v) {
     v.Field("privacy", privacy);
 }
 
-namespace {
-std::optional<PublisherSettings>& Current() {
-    static std::optional<PublisherSettings> s;
-    return s;
-}
-PublisherSettings Read(const engine::DataDocument& doc) {
-    PublisherSettings s;
-    engine::FieldReader::Read(doc.root(), s);
-    return s;
-}
-}  // namespace
-
 PublisherSettings PublisherSettings::FromYaml(std::string_view text, const std::string& label) {
-    return Read(engine::DataDocument::FromYamlText(text, label));
+    return SettingsText<PublisherSettings>::FromYaml(text, label);
 }
 
-const PublisherSettings& PublisherSettings::Get() {
-    auto& s = Current();
-    if (!s) {
-        if (engine::Resources::Find("Settings", "settings.publisher", ".yaml"))
-            s = Read(engine::Resources::LoadYaml("Settings", "settings.publisher"));
-        else
-            s = PublisherSettings();
-    }
-    return *s;
-}
+const PublisherSettings& PublisherSettings::Get() { return SettingsText<PublisherSettings>::Get("settings.publisher"); }
 
-void PublisherSettings::Override(const PublisherSettings& s) { Current() = s; }
+void PublisherSettings::Override(const PublisherSettings& s) { SettingsText<PublisherSettings>::Override(s); }
 
 }  // namespace vantor::framework::services

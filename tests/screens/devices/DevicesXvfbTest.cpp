@@ -25,11 +25,8 @@ using leapline::test::Artefact;
 using leapline::test::Shell;
 using leapline::test::TraceTail;
 
-// Window pixels of a 540x960 window without the banner: the 1080x1920 layout at half size.
-struct Point {
-    int x, y;
-};
-Point FromLayout(float x, float y) { return {int(270 + x * 0.5f), int(480 - y * 0.5f)}; }
+using leapline::test::FromLayout;
+using leapline::test::Point;
 const Point gear{487, 52};
 const Point musicSwitch{487, 222};               // the second button of the column
 const Point privacyAccept = FromLayout(0, -300);

@@ -24,11 +24,8 @@ using leapline::test::Artefact;
 using leapline::test::Shell;
 using leapline::test::TraceTail;
 
-// The window is 540x960: the 1080x1920 layout at half size, centred.
-struct Point {
-    int x, y;
-};
-Point FromLayout(float x, float y) { return {int(270 + x * 0.5f), int(480 - y * 0.5f)}; }
+using leapline::test::FromLayout;
+using leapline::test::Point;
 const Point buttonSpot = FromLayout(0, -580);    // next, try again, open, claim
 const Point noThanksSpot = FromLayout(0, -770);  // the lucky box's no thanks
 const Point rateCloseSpot = FromLayout(440, 520);  // the rate popup's close button
