@@ -65,6 +65,16 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         answer_ = std::move(body);
     }
+    // Status line of the answers ("200 OK" unless set).
+    void SetStatus(std::string status) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        status_ = std::move(status);
+    }
+    // The request target ("/path?query") of every request received, answered or not.
+    std::vector<std::string> targets() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return targets_;
+    }
 
 private:
     bool Running() const { return !stop_ && std::chrono::steady_clock::now() < deadline_; }
@@ -100,9 +110,12 @@ private:
             if (headerEnd != std::string::npos && in.size() >= headerEnd + 4 + length) break;
         }
         if (headerEnd == std::string::npos) return;
-        std::string answer;
+        std::string answer, status;
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            size_t sp = in.find(' ');
+            if (sp != std::string::npos) targets_.push_back(in.substr(sp + 1, in.find(' ', sp + 1) - sp - 1));
+            status = status_;
             if (in.rfind("POST", 0) == 0) bodies_.push_back(in.substr(headerEnd + 4, length));
             answer = in.rfind("GET", 0) == 0 ? answer_ : std::string();
         }
@@ -112,7 +125,7 @@ private:
             while (Running() && !released_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             return;
         }
-        std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+        std::string reply = "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
                             std::to_string(answer.size()) + "\r\nConnection: close\r\n\r\n" + answer;
         ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
     }
@@ -127,6 +140,8 @@ private:
     std::atomic<int> held_{0};
     mutable std::mutex mutex_;
     std::vector<std::string> bodies_;
+    std::vector<std::string> targets_;
+    std::string status_ = "200 OK";
     std::string answer_;
     std::thread thread_;
 };
