@@ -4,6 +4,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -106,11 +107,11 @@ void PutCrashName(SafeText& t, uint64_t now) {
 void WriteSignalReport(int sig, const siginfo_t* info) {
     if (!g_folder[0]) return;
     uint64_t now = static_cast<uint64_t>(::time(nullptr));
-    SafeText part, final;
+    SafeText part, whole;
     PutCrashName(part, now);
     part.Put(".part");
-    PutCrashName(final, now);
-    final.Put(ErrorReportFolder::extension);
+    PutCrashName(whole, now);
+    whole.Put(ErrorReportFolder::extension);
 
     int fd = ::open(part.data, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return;
@@ -135,7 +136,7 @@ void WriteSignalReport(int sig, const siginfo_t* info) {
     int n = ::backtrace(frames, traceDepth);
     ::backtrace_symbols_fd(frames, n, fd);
     ::close(fd);
-    ::rename(part.data, final.data);
+    ::rename(part.data, whole.data);
 }
 
 void OnFatalSignal(int sig, siginfo_t* info, void*) {
@@ -470,9 +471,11 @@ const std::vector<std::string>& CrashHandler::CrashKinds() {
 
 bool CrashHandler::Crash(std::string_view kind) {
     if (kind == "segv") {
-        // Through an address the compiler cannot see is null, so this is a real store.
-        static volatile uintptr_t address = 0;
-        *reinterpret_cast<volatile int*>(address) = 1;
+        // A store into a page that allows no access: a real fault, and one the
+        // sanitizers' own checks (null, alignment) let through to the handler.
+        void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (page == MAP_FAILED) return false;
+        *static_cast<volatile int*>(page) = 1;
         return true;
     }
     if (kind == "abort") std::abort();

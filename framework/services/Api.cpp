@@ -104,10 +104,9 @@ ApiSettings ReadSettings() {
         try {
             engine::FieldReader::Read(engine::DataDocument::FromYamlFile(file, dataFileName).root(), over);
             s = over;
-        } catch (const std::exception& e) {
+        } catch (const std::exception&) {
             // The reader's message quotes lines of the file, which hold the secrets:
             // only the file's name is given.
-            (void)e;
             engine::Log::Warning(std::string(dataFileName) + " in the data folder is not a valid settings file; it is ignored");
         }
     }

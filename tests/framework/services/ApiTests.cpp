@@ -17,6 +17,7 @@
 
 using namespace vantor::framework::services;
 using testing_support::LoopbackServer;
+using testing_support::QueryPairs;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -65,35 +66,6 @@ struct ApiFixture : ::testing::Test {
         std::ofstream(Errors() / name, std::ios::binary) << text;
     }
 };
-
-// Splits "/method/?a=1&b=2" into decoded (name, value) pairs.
-std::vector<std::pair<std::string, std::string>> QueryPairs(const std::string& target) {
-    auto decode = [](const std::string& s) {
-        std::string out;
-        for (size_t i = 0; i < s.size(); ++i) {
-            if (s[i] == '%' && i + 2 < s.size()) {
-                out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-                i += 2;
-            } else {
-                out += s[i];
-            }
-        }
-        return out;
-    };
-    std::vector<std::pair<std::string, std::string>> out;
-    size_t q = target.find('?');
-    if (q == std::string::npos) return out;
-    std::string rest = target.substr(q + 1);
-    for (size_t at = 0; at <= rest.size();) {
-        size_t amp = rest.find('&', at);
-        if (amp == std::string::npos) amp = rest.size();
-        std::string pair = rest.substr(at, amp - at);
-        size_t eq = pair.find('=');
-        out.emplace_back(decode(pair.substr(0, eq)), eq == std::string::npos ? "" : decode(pair.substr(eq + 1)));
-        at = amp + 1;
-    }
-    return out;
-}
 
 std::vector<std::string> Names(const std::vector<std::pair<std::string, std::string>>& pairs) {
     std::vector<std::string> n;

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -145,5 +146,35 @@ private:
     std::string answer_;
     std::thread thread_;
 };
+
+// The decoded "name=value" pairs of a request target's query, in order.
+inline std::string PercentDecode(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size()) {
+            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+inline std::vector<std::pair<std::string, std::string>> QueryPairs(const std::string& target) {
+    std::vector<std::pair<std::string, std::string>> out;
+    size_t q = target.find('?');
+    if (q == std::string::npos) return out;
+    std::string rest = target.substr(q + 1);
+    for (size_t at = 0; at <= rest.size();) {
+        size_t amp = rest.find('&', at);
+        if (amp == std::string::npos) amp = rest.size();
+        std::string pair = rest.substr(at, amp - at);
+        size_t eq = pair.find('=');
+        out.emplace_back(PercentDecode(pair.substr(0, eq)), eq == std::string::npos ? "" : PercentDecode(pair.substr(eq + 1)));
+        at = amp + 1;
+    }
+    return out;
+}
 
 }  // namespace testing_support
