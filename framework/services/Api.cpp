@@ -186,7 +186,7 @@ Api::TaskPtr Api::Get(const std::string& method, NameValueCollection parameters,
     request.url = Address(method, std::move(parameters));
     request.connectTimeout = s.connectTimeout;
     request.totalTimeout = s.totalTimeout;
-    if (!Worker()) Worker() = std::make_unique<engine::HttpWorker>(16);
+    if (!Worker()) Worker() = std::make_unique<engine::HttpWorker>(64);  // room for every kept report
     bool queued = Worker()->Submit(std::move(request), [task, onDone](const engine::HttpResponse& r) {
         --g_inFlight;
         task->result_.status = r.status;
