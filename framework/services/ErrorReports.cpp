@@ -79,8 +79,8 @@ int ErrorReports::SendWaiting() {
     std::vector<fs::path> files = folder.List();
     if (files.empty()) return 0;
     if (std::string why = s.Problem(); !why.empty()) {
-        engine::Log::Info(std::to_string(files.size()) + " error reports wait in the data folder's " + folderName +
-                          " folder (" + why + ")");
+        engine::Log::Info((files.size() == 1 ? std::string("1 error report waits") : std::to_string(files.size()) + " error reports wait") +
+                          " in the data folder's " + folderName + " folder (" + why + ")");
         return 0;
     }
     int requests = 0;

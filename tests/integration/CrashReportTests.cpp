@@ -158,7 +158,7 @@ TEST(CrashReports, AnUncaughtExceptionLeavesAReportWithItsText) {
     // No server set: the next start keeps it and says so, without failing.
     Child next = RunChild({"--headless", "--frames", "30"}, data, "crash-throw-2");
     EXPECT_EQ(next.code, 0) << next.output;
-    EXPECT_NE(next.output.find("1 error reports wait in the data folder's errors folder (no report server is set)"),
+    EXPECT_NE(next.output.find("1 error report waits in the data folder's errors folder (no report server is set)"),
               std::string::npos)
         << next.output;
     EXPECT_EQ(Reports(data).size(), 1u);
