@@ -8,6 +8,7 @@
 #include <regex>
 #include <type_traits>
 
+#include "engine/platform/CrashHandler.hpp"
 #include "game/managers/CounterManager.hpp"
 
 namespace leapline {
@@ -68,6 +69,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out
         ->check(WholeNumber<int>(1, vantor::application::managers::CounterManager::maxLevel));
     app.add_option("--ads", out.ads, "on or off: paid-for ads (banner, interstitials), kept as the player's choice")
         ->check(CLI::IsMember({"on", "off"}));
+    // Hidden: for testing the crash reports.
+    app.add_option("--debug-crash", out.debugCrash, "end the run with a fault of this kind at frame 2")
+        ->check(CLI::IsMember(engine::CrashHandler::CrashKinds()))
+        ->group("");
 
     try {
         app.parse(argc, argv);

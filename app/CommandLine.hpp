@@ -34,6 +34,8 @@ struct CommandLine {
     std::string trace;
     std::string screenshot;
     int64_t screenshotAt = -1;
+    // Developers: end the run with this kind of fault at frame 2 (the error reports).
+    std::string debugCrash;
 };
 
 struct ParseResult {

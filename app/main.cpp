@@ -14,11 +14,13 @@
 #include "engine/io/LayerSettings.hpp"
 #include "engine/io/Preferences.hpp"
 #include "engine/io/Resources.hpp"
+#include "engine/platform/CrashHandler.hpp"
 #include "engine/platform/InputScript.hpp"
 #include "engine/platform/Runner.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "framework/events/EventTrace.hpp"
 #include "framework/services/Ad.hpp"
+#include "framework/services/ErrorReports.hpp"
 #include "game/Startup.hpp"
 #include "game/entities/camera/FramingMeter.hpp"
 #include "game/entities/characters/AutoPlayer.hpp"
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
         Random::Global().Seed(seed);
         if (!cl.assetsDir.empty()) Resources::SetAssetsFolder(cl.assetsDir);
         if (!cl.dataDir.empty()) Preferences::SetDataFolder(cl.dataDir);
+        // From here a crash leaves a report, sent at the next start.
+        vantor::framework::services::ErrorReports::InstallCrashHandler();
         // Layers first: templates resolve layer names when they are parsed.
         LayerSettings::Load();
 
@@ -93,6 +97,7 @@ int main(int argc, char** argv) {
             }
             if (cl.bench) vantor::application::entities::FramingMeter::Sample();
             if (!cl.screenshot.empty() && frame == shotAt) shotTaken = SaveScreenshot(cl.screenshot);
+            if (!cl.debugCrash.empty() && frame == 2) CrashHandler::Crash(cl.debugCrash);
         };
         int64_t frames = runner.Run(ro);
         if (cl.bench) {
@@ -123,6 +128,7 @@ int main(int argc, char** argv) {
         for (const char* tag : {"<b>", "</b>"})
             for (size_t at; (at = m.find(tag)) != std::string::npos;) m.erase(at, std::strlen(tag));
         std::fprintf(stderr, "leapline: %s\n", m.c_str());
+        vantor::framework::services::ErrorReports::KeepFatal(m);
         return 1;
     }
 }

@@ -40,6 +40,7 @@
 #include "framework/services/Ad.hpp"
 #include "framework/services/Analytics.hpp"
 #include "framework/services/Banner.hpp"
+#include "framework/services/ErrorReports.hpp"
 #include "framework/services/publisher/LocalPublisher.hpp"
 #include "framework/services/Switches.hpp"
 #include "game/entities/effects/DeathEffects.hpp"
@@ -137,6 +138,7 @@ void InitialiseFrameworkManagers(engine::World& world) {
     framework::services::Ad::Initialise();
     framework::services::Banner::Initialise();
     framework::services::Analytics::Initialise();
+    framework::services::ErrorReports::Initialise();
     // Before every game manager: the game's scene set-up needs the canvas.
     framework::ScenesManager::Initialise();
     framework::CanvasManager::Initialise();
