@@ -41,7 +41,13 @@
 #include "framework/services/Analytics.hpp"
 #include "framework/services/Banner.hpp"
 #include "framework/services/publisher/LocalPublisher.hpp"
+#include "framework/services/PresentManager.hpp"
+#include "framework/services/Purchases.hpp"
+#include "framework/services/RewardsManager.hpp"
+#include "framework/services/Services.hpp"
+#include "framework/services/Share.hpp"
 #include "framework/services/Switches.hpp"
+#include "framework/services/native/Toast.hpp"
 #include "game/entities/effects/DeathEffects.hpp"
 #include "game/generation/WorldTypes.hpp"
 #include "game/generation/obstacles/HazardTypes.hpp"
@@ -117,6 +123,7 @@ void RegisterTypes() {
     framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
     framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
     framework::services::LocalPublisher::RegisterTypes();
+    framework::services::Toast::RegisterTypes();
     generation::RegisterWorldTypes();
     generation::RegisterHazardTypes();
     managers::RacerSetup::RegisterTypes();
@@ -137,6 +144,11 @@ void InitialiseFrameworkManagers(engine::World& world) {
     framework::services::Ad::Initialise();
     framework::services::Banner::Initialise();
     framework::services::Analytics::Initialise();
+    framework::services::Purchases::Initialise();
+    framework::services::Services::Initialise();
+    framework::services::Share::Initialise();
+    framework::services::RewardsManager::Initialise();
+    framework::services::PresentManager::Initialise();
     // Before every game manager: the game's scene set-up needs the canvas.
     framework::ScenesManager::Initialise();
     framework::CanvasManager::Initialise();
