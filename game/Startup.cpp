@@ -53,7 +53,9 @@
 #include "game/generation/obstacles/HazardTypes.hpp"
 #include "game/generation/pickups/Ring.hpp"
 #include "game/managers/AdManager.hpp"
+#include "game/entities/ui/DailyGiftButton.hpp"
 #include "game/managers/AnalyticsManager.hpp"
+#include "game/popups/DailyRewards.hpp"
 #include "game/managers/ColorSchemeManager.hpp"
 #include "game/managers/CounterManager.hpp"
 #include "game/managers/DataManager.hpp"
@@ -124,6 +126,9 @@ void RegisterTypes() {
     framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
     framework::services::LocalPublisher::RegisterTypes();
     framework::services::Toast::RegisterTypes();
+    NodeTypes::Register<popups::DailyRewards>("Vantor.Application.Popups.DailyRewards");
+    NodeTypes::Register<popups::DailyRewardDay>("Vantor.Application.Popups.DailyRewardDay");
+    NodeTypes::Register<entities::DailyGiftButton>("Vantor.Application.Entities.DailyGiftButton");
     generation::RegisterWorldTypes();
     generation::RegisterHazardTypes();
     managers::RacerSetup::RegisterTypes();

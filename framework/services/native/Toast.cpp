@@ -37,7 +37,7 @@ void Toast::Open(std::string_view title, std::string_view detail, float duration
     open_ = true;
     SetAlpha(0.0f);
     transform().SetAsLastSibling();
-    InstantShow();
+    Show();
 }
 
 void Toast::SetAlpha(float alpha) {
@@ -53,7 +53,7 @@ void Toast::Update() {
     SetAlpha(std::clamp(std::min(in, out), 0.0f, 1.0f));
     if (elapsed_ >= duration_) {
         open_ = false;
-        InstantHide();
+        Hide();
     }
 }
 
