@@ -42,13 +42,21 @@
 #include "framework/services/Banner.hpp"
 #include "framework/services/ErrorReports.hpp"
 #include "framework/services/publisher/LocalPublisher.hpp"
+#include "framework/services/PresentManager.hpp"
+#include "framework/services/Purchases.hpp"
+#include "framework/services/RewardsManager.hpp"
+#include "framework/services/Services.hpp"
+#include "framework/services/Share.hpp"
 #include "framework/services/Switches.hpp"
+#include "framework/services/native/Toast.hpp"
 #include "game/entities/effects/DeathEffects.hpp"
 #include "game/generation/WorldTypes.hpp"
 #include "game/generation/obstacles/HazardTypes.hpp"
 #include "game/generation/pickups/Ring.hpp"
 #include "game/managers/AdManager.hpp"
+#include "game/entities/ui/DailyGiftButton.hpp"
 #include "game/managers/AnalyticsManager.hpp"
+#include "game/popups/DailyRewards.hpp"
 #include "game/managers/ColorSchemeManager.hpp"
 #include "game/managers/CounterManager.hpp"
 #include "game/managers/DataManager.hpp"
@@ -118,6 +126,10 @@ void RegisterTypes() {
     framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
     framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
     framework::services::LocalPublisher::RegisterTypes();
+    framework::services::Toast::RegisterTypes();
+    NodeTypes::Register<popups::DailyRewards>("Vantor.Application.Popups.DailyRewards");
+    NodeTypes::Register<popups::DailyRewardDay>("Vantor.Application.Popups.DailyRewardDay");
+    NodeTypes::Register<entities::DailyGiftButton>("Vantor.Application.Entities.DailyGiftButton");
     generation::RegisterWorldTypes();
     generation::RegisterHazardTypes();
     managers::RacerSetup::RegisterTypes();
@@ -139,6 +151,11 @@ void InitialiseFrameworkManagers(engine::World& world) {
     framework::services::Banner::Initialise();
     framework::services::Analytics::Initialise();
     framework::services::ErrorReports::Initialise();
+    framework::services::Purchases::Initialise();
+    framework::services::Services::Initialise();
+    framework::services::Share::Initialise();
+    framework::services::RewardsManager::Initialise();
+    framework::services::PresentManager::Initialise();
     // Before every game manager: the game's scene set-up needs the canvas.
     framework::ScenesManager::Initialise();
     framework::CanvasManager::Initialise();

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "framework/entities/Text.hpp"
 #include "framework/events/Events.hpp"
+#include "framework/events/NativeMessages.hpp"
 #include "framework/managers/CanvasManager.hpp"
 #include "framework/managers/NodeTypes.hpp"
 #include "framework/managers/SettingsManager.hpp"
@@ -24,6 +25,9 @@
 #include "framework/services/Interstitial.hpp"
 #include "framework/services/Publisher.hpp"
 #include "framework/services/Square.hpp"
+#include "framework/services/native/NativePurchases.hpp"
+#include "framework/services/native/NativeServices.hpp"
+#include "framework/services/native/NativeShare.hpp"
 #include "framework/services/publisher/HouseAdCards.hpp"
 
 namespace vantor::framework::services {
@@ -102,6 +106,12 @@ void NativeDesktop::RuntimeInitialize() {
                                         "Native functions of the desktop: links through the system's opener, in-game "
                                         "alerts, controller rumble, the clipboard and the pictures folder.",
                                         "1.0", "1.6", DependenciesManager::Category::Native});
+    // Answers that a phone's native side would send later arrive on the next frame.
+    Events::Update += Function<&NativeMessages::DeliverPosted>();
+    NativeMessages::SetPackageIdentifier(SettingsManager::settings.data.index);
+    FillPurchasesSlots();
+    FillShareSlots();
+    FillServicesSlots();
 }
 
 void Banner::Internal::AddDependenciesMethods() {
