@@ -42,6 +42,8 @@
 #include "game/managers/TimeManager.hpp"
 #include "game/settings/Application.hpp"
 #include "game/settings/Store.hpp"
+#include "game/settings/Music.hpp"
+#include "game/settings/Sound.hpp"
 
 namespace racer_test {
 
@@ -104,6 +106,8 @@ protected:
             vantor::framework::NodeTypes::Register<generation::Gap>("Vantor.Application.Generation.Gap");
             vantor::framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
             vantor::framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
+            vantor::framework::SettingsManager::RegisterType<settings::Sound>(settings::Sound::className);
+            vantor::framework::SettingsManager::RegisterType<settings::Music>(settings::Music::className);
             managers::PerfectModeManager::Initialise();
         }
         vantor::framework::SettingsManager::Initialise();
