@@ -75,7 +75,7 @@ protected:
             if (e.path().filename() != "Templates" && !fs::exists(root / e.path().filename()))
                 fs::create_directory_symlink(e.path(), root / e.path().filename());
         // The racer templates include their effects from Effects/Racer.
-        for (const char* folder : {"Racers", "Poles", "Effects/Racer"}) {
+        for (const char* folder : {"Racers", "Poles", "Effects/Racer", "Audio"}) {
             fs::create_directories((root / "Templates" / folder).parent_path());
             fs::copy(fs::path(LEAPLINE_TEST_ASSETS_DIR) / "Templates" / folder, root / "Templates" / folder,
                      fs::copy_options::recursive);
