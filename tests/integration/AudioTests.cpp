@@ -125,4 +125,23 @@ TEST(GameAudio, NothingSoundsWithSoundAndMusicSwitchedOff) {
     EXPECT_EQ(first, -1) << "first sounding frame " << first / kSamplesPerFrame;
 }
 
+TEST(GameAudio, AClipMissingFromTheSoundsStopsTheStartNamingItAndItsField) {
+    fs::path root = TempPath("missing.clip.assets");
+    fs::remove_all(root);
+    fs::copy(LEAPLINE_TEST_ASSETS_DIR, root, fs::copy_options::recursive);
+    fs::path file = root / "Settings" / "settings.sound.yaml";
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    std::string s = text.str();
+    size_t at = s.find("clip: step.player.loop");
+    ASSERT_NE(at, std::string::npos);
+    s.replace(at, 22, "clip: step.player.lop");
+    std::ofstream(file) << s;
+    auto r = RunGame("--headless --frames 5 --assets '" + root.string() + "'", false, "missing.clip");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "leapline: Sound with name step.player.lop did not found (sound reference footstepTexture)\n");
+}
+
 }  // namespace
