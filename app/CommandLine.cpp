@@ -41,7 +41,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out
     CLI::App app{"Leapline: run, plant the pole, vault."};
     app.name("leapline");
     std::string window;
-    app.add_flag("--headless", out.headless, "run without a window, sound or GL, at a fixed 1/60 s frame");
+    auto* headless = app.add_flag("--headless", out.headless, "run without a window, sound or GL, at a fixed 1/60 s frame");
     const int64_t maxFrame = std::numeric_limits<int64_t>::max();
     app.add_option("--frames", out.frames, "stop after N frames")->check(WholeNumber<int64_t>(0, maxFrame));
     auto* seed = app.add_option("--seed", out.seed, "seed of every random choice (default: from the clock)")
@@ -58,6 +58,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out
     app.add_option("--at", out.screenshotAt, "frame of --screenshot (default: the last frame)")
         ->check(WholeNumber<int64_t>(0, maxFrame))
         ->needs(shot);
+    app.add_option("--record-audio", out.recordAudio, "headless: write everything the game sounds to FILE (WAV, 32-bit float stereo)")
+        ->needs(headless);
     app.add_flag("--autoplay", out.autoplay, "a built-in player presses before gaps and walls and lets go near the perfect window");
     app.add_flag("--autoplay-race", out.autoplayRace, "like --autoplay in the race only: the screens after it wait for your taps");
     app.add_option("--autoplay-jitter", out.autoplayJitterMs, "--autoplay releases off by up to MS milliseconds either way")

@@ -33,6 +33,8 @@ struct CommandLine {
     std::string ads;
     std::string trace;
     std::string screenshot;
+    // Headless: everything the game sounds, written as a WAV file at the end.
+    std::string recordAudio;
     int64_t screenshotAt = -1;
     // Developers: end the run with this kind of fault at frame 2 (the error reports).
     std::string debugCrash;

@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/Session.hpp"
+#include "engine/audio/AudioRecorder.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/io/LayerSettings.hpp"
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
         so.height = cl.windowHeight;
         leapline::Session session(so);
         World& world = session.world();
+        std::optional<AudioRecorder> recorder;
+        if (!cl.recordAudio.empty()) recorder.emplace(session.audio());
 
         vantor::application::entities::AutoPlayer::enabled = cl.autoplay || cl.autoplayRace;
         vantor::application::entities::ScreensAutoPlayer::enabled = !cl.autoplayRace;
@@ -100,6 +103,7 @@ int main(int argc, char** argv) {
             if (!cl.debugCrash.empty() && frame == 2) CrashHandler::Crash(cl.debugCrash);
         };
         int64_t frames = runner.Run(ro);
+        if (recorder) recorder->Save(cl.recordAudio);
         if (cl.bench) {
             double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             int64_t measured = frames - warmup;

@@ -66,8 +66,10 @@
 #include "game/managers/InputManager.hpp"
 #include "game/managers/LevelsManager.hpp"
 #include "game/managers/LocationsManager.hpp"
+#include "game/managers/MusicManager.hpp"
 #include "game/managers/SettingsManager.hpp"
 #include "game/managers/ShaderManager.hpp"
+#include "game/managers/SoundManager.hpp"
 #include "game/managers/TimeManager.hpp"
 #include "game/managers/ProgressionSetup.hpp"
 #include "game/managers/RacerSetup.hpp"
@@ -76,6 +78,8 @@
 #include "game/managers/StatesManager.hpp"
 #include "game/managers/StoreSetup.hpp"
 #include "game/settings/Application.hpp"
+#include "game/settings/Music.hpp"
+#include "game/settings/Sound.hpp"
 #include "game/settings/Store.hpp"
 
 namespace vantor::application {
@@ -125,6 +129,8 @@ void RegisterTypes() {
     NodeTypes::Register<framework::SkeletonNode>("Vantor.Framework.SkeletonNode");
     framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
     framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
+    framework::SettingsManager::RegisterType<settings::Sound>(settings::Sound::className);
+    framework::SettingsManager::RegisterType<settings::Music>(settings::Music::className);
     framework::services::LocalPublisher::RegisterTypes();
     framework::services::Toast::RegisterTypes();
     NodeTypes::Register<popups::DailyRewards>("Vantor.Application.Popups.DailyRewards");
@@ -193,6 +199,8 @@ void InitialiseGameManagers(engine::World&) {
     managers::AnalyticsManager::Initialise();
     managers::ProgressionSetup::Initialise();
     entities::DeathEffects::Initialise();
+    managers::SoundManager::Initialise();
+    managers::MusicManager::Initialise();
 }
 
 }  // namespace
