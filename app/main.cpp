@@ -22,6 +22,7 @@
 #include "framework/events/EventTrace.hpp"
 #include "framework/services/Ad.hpp"
 #include "framework/services/ErrorReports.hpp"
+#include "framework/services/publisher/LocalPublisher.hpp"
 #include "game/Startup.hpp"
 #include "game/entities/camera/FramingMeter.hpp"
 #include "game/entities/characters/AutoPlayer.hpp"
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
         if (!cl.recordAudio.empty()) recorder.emplace(session.audio());
 
         vantor::application::entities::AutoPlayer::enabled = cl.autoplay || cl.autoplayRace;
+        // Nobody answers a privacy question in a headless, scripted or self-playing run.
+        vantor::framework::services::LocalPublisher::askConsentAtStart =
+            !cl.headless && !script && !cl.autoplay && !cl.autoplayRace;
         vantor::application::entities::ScreensAutoPlayer::enabled = !cl.autoplayRace;
         vantor::application::entities::AutoPlayer::releaseJitter = float(cl.autoplayJitterMs) / 1000.0f;
         vantor::application::entities::AutoPlayer::missShare = cl.autoplayMiss;

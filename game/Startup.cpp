@@ -41,6 +41,9 @@
 #include "framework/services/Analytics.hpp"
 #include "framework/services/Banner.hpp"
 #include "framework/services/ErrorReports.hpp"
+#include "framework/services/Dialog.hpp"
+#include "framework/services/Gyroscope.hpp"
+#include "framework/services/Internet.hpp"
 #include "framework/services/publisher/LocalPublisher.hpp"
 #include "framework/services/PresentManager.hpp"
 #include "framework/services/Purchases.hpp"
@@ -71,6 +74,7 @@
 #include "game/managers/ShaderManager.hpp"
 #include "game/managers/SoundManager.hpp"
 #include "game/managers/TimeManager.hpp"
+#include "game/managers/PanelsSetup.hpp"
 #include "game/managers/ProgressionSetup.hpp"
 #include "game/managers/RacerSetup.hpp"
 #include "game/managers/StandingsSetup.hpp"
@@ -136,12 +140,14 @@ void RegisterTypes() {
     NodeTypes::Register<popups::DailyRewards>("Vantor.Application.Popups.DailyRewards");
     NodeTypes::Register<popups::DailyRewardDay>("Vantor.Application.Popups.DailyRewardDay");
     NodeTypes::Register<entities::DailyGiftButton>("Vantor.Application.Entities.DailyGiftButton");
+    NodeTypes::Register<framework::services::Dialog>("Vantor.Framework.Services.Dialog");
     generation::RegisterWorldTypes();
     generation::RegisterHazardTypes();
     managers::RacerSetup::RegisterTypes();
     managers::StandingsSetup::RegisterTypes();
     managers::StoreSetup::RegisterTypes();
     managers::ProgressionSetup::RegisterTypes();
+    managers::PanelsSetup::RegisterTypes();
 }
 
 void InitialiseFrameworkManagers(engine::World& world) {
@@ -162,6 +168,8 @@ void InitialiseFrameworkManagers(engine::World& world) {
     framework::services::Share::Initialise();
     framework::services::RewardsManager::Initialise();
     framework::services::PresentManager::Initialise();
+    framework::services::Internet::Initialise();
+    framework::services::Gyroscope::Initialise();
     // Before every game manager: the game's scene set-up needs the canvas.
     framework::ScenesManager::Initialise();
     framework::CanvasManager::Initialise();

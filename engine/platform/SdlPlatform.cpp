@@ -6,6 +6,7 @@
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/platform/Sensors.hpp"
 
 namespace engine {
 namespace {
@@ -44,10 +45,13 @@ public:
         Input::SetScreenSize(w_, h_);
         start_ = SDL_GetPerformanceCounter();
         SetGraphicsPlatform(this);
+        // Offscreen runs are headless: no device sensors there.
+        if (!o.offscreen) Sensors::Open();
     }
 
     ~SdlPlatform() override {
         if (GraphicsPlatform() == this) SetGraphicsPlatform(nullptr);
+        Sensors::Close();
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_Quit();
