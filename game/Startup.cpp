@@ -60,6 +60,7 @@
 #include "game/managers/SettingsManager.hpp"
 #include "game/managers/ShaderManager.hpp"
 #include "game/managers/TimeManager.hpp"
+#include "game/managers/TutorialManager.hpp"
 #include "game/managers/ProgressionSetup.hpp"
 #include "game/managers/RacerSetup.hpp"
 #include "game/managers/StandingsSetup.hpp"
@@ -123,6 +124,7 @@ void RegisterTypes() {
     managers::StandingsSetup::RegisterTypes();
     managers::StoreSetup::RegisterTypes();
     managers::ProgressionSetup::RegisterTypes();
+    managers::TutorialManager::RegisterTypes();
 }
 
 void InitialiseFrameworkManagers(engine::World& world) {
@@ -167,6 +169,7 @@ void InitialiseGameManagers(engine::World&) {
     }
     managers::DifficultyManager::Initialise();
     managers::TimeManager::Initialise();
+    managers::TutorialManager::Initialise();
     managers::RacerSetup::Initialise();
     managers::StandingsSetup::Initialise();
     managers::StoreSetup::Initialise();

@@ -3,6 +3,7 @@
 // registry. The sound, music and store records join here with the code that reads them.
 #include "framework/managers/SettingsManager.hpp"
 #include "game/settings/Application.hpp"
+#include "game/settings/Store.hpp"
 
 namespace vantor::application::managers {
 
@@ -11,6 +12,8 @@ public:
     static settings::Application& application() {
         return framework::SettingsManager::GetSettings<settings::Application>();
     }
+    // The store's item looks (pole models, racer skins) and their renderer.
+    static settings::Store& store() { return framework::SettingsManager::GetSettings<settings::Store>(); }
 };
 
 }  // namespace vantor::application::managers

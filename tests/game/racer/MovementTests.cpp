@@ -403,5 +403,33 @@ TEST_F(RacerFixture, ATurnZoneEndsOnTheExactEndHeading) {
     }
 }
 
+
+// Off the end of the course with no gap volume under it (a hole in authored data, or a
+// racer thrown sideways off the track), a racer falls until it is the lost depth below
+// the last ground it stood on, and then dies as if it had fallen into a gap: not before.
+TEST_F(RacerFixture, ARacerLostUnderTheCourseDiesAtTheLostDepthAndNotBefore) {
+    Ground(-20, 30);
+    Player& p = SpawnPlayer({4.5f, 0, 0}, false);
+    Events::GameState.Call();
+    EventLog log;
+    // The height each frame starts from, which that frame's fall check reads.
+    std::vector<float> heights;
+    int guard = 0;
+    while (!In<Character::Dead>(p) && guard++ < 900) {
+        heights.push_back(p.transform().position().y);
+        Frame();
+    }
+    ASSERT_TRUE(In<Character::Dead>(p));
+    ASSERT_GE(heights.size(), 2u);
+    EXPECT_EQ(p.lastDieReason, entities::DeathReason::Fall);
+    const float limit = p.lastGroundY - Character::lostDepth;
+    const float killedAt = heights.back(), aliveAt = heights[heights.size() - 2];
+    EXPECT_GE(aliveAt, limit) << "alive all the way down to the lost depth";
+    EXPECT_LT(killedAt, limit);
+    EXPECT_GT(killedAt, limit + Character::maxFallSpeed - 0.01f) << "dead within a frame's fall of it";
+    EXPECT_EQ(std::count(log.names.begin(), log.names.end(), "CharacterDied"), 1);
+    EXPECT_EQ(std::count(log.names.begin(), log.names.end(), "CharacterDiedFromGap"), 1) << "as from a gap";
+}
+
 }  // namespace
 }  // namespace racer_test
