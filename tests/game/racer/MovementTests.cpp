@@ -168,6 +168,42 @@ TEST_F(RacerFixture, APlantedPoleCarriesTheRacerAndAReleaseInTheWindowIsPerfect)
     EXPECT_EQ(log.names.front(), "CharacterStickGroundHit");
 }
 
+int g_bends = 0;
+void CountBend(Character*) { ++g_bends; }
+
+// The plant bends the pole: its ends tilt into the swing (-15 and +15, then 10 more over
+// 0.3 of the swing, the far end back over the next 0.4) and the bend is announced once.
+// A held hand end settles back at its rest tilt; a dropped pole's is left alone.
+TEST_F(RacerFixture, ThePlantTiltsThePolesEndsIntoTheBendAndAHeldHandEndSettlesAtRest) {
+    Ground(-20, 400);
+    Player& p = SpawnPlayer({4.5f, 0, 0}, true);
+    Events::GameState.Call();
+    Frame(150);
+    ASSERT_TRUE(p.haveStick());
+    entities::Stick* stick = p.stickSpawner->currentStick;
+    EXPECT_NEAR(stick->stickStartTilt(), entities::Stick::stickStartRestTilt, 0.05f) << "carried, it rests";
+    g_bends = 0;
+    Events::CharacterStickBendStarted += vantor::framework::Function<&CountBend>();
+    Events::PointerDown.Call();
+    ASSERT_TRUE(In<Player::Vault>(p));
+    EXPECT_EQ(g_bends, 1);
+    EXPECT_FLOAT_EQ(stick->stickStartTilt(), -15.0f);
+    EXPECT_FLOAT_EQ(stick->stickEndTilt(), 15.0f);
+    const int third = int(0.3f * Settings().characterStickChargeTimeMax * 60.0f + 0.5f);
+    Frame(third);
+    EXPECT_NEAR(stick->stickEndTilt(), 25.0f, 0.5f);
+    EXPECT_LT(stick->stickStartTilt(), -20.0f) << "turned further in, against the pull back to rest";
+    Frame(8);
+    EXPECT_LT(stick->stickEndTilt(), 24.0f) << "the far end springs back";
+    EXPECT_EQ(g_bends, 1);
+    Events::CharacterStickBendStarted -= vantor::framework::Function<&CountBend>();
+    Events::PointerUp.Call();
+    ASSERT_FALSE(p.haveStick());
+    const float dropped = stick->stickStartTilt();
+    Frame(30);
+    EXPECT_FLOAT_EQ(stick->stickStartTilt(), dropped);
+}
+
 TEST_F(RacerFixture, ThreePerfectVaultsInARowSwitchPerfectModeOnOnce) {
     EventLog log;
     for (bool perfect : {true, true, true, true, false, false}) managers::PerfectModeManager::OnPlayerVaulted(perfect);
