@@ -7,6 +7,8 @@
 #include "game/entities/characters/Player.hpp"
 #include "game/entities/ui/TutorialButton.hpp"
 #include "game/generation/pickups/Boards.hpp"
+#include "game/managers/DataManager.hpp"
+#include "game/managers/LevelsManager.hpp"
 #include "game/managers/PlayerManager.hpp"
 #include "game/managers/SettingsManager.hpp"
 #include "game/managers/StatesManager.hpp"
@@ -33,9 +35,15 @@ void TutorialManager::Initialise() {
     Events::QuitPopupHidden += framework::Function<&TutorialManager::OnQuitPopupHidden>();
 }
 
+bool TutorialManager::IsFirstTimeThrough() {
+    // Entry 0 is never played: the list holds one level fewer than it has entries.
+    const int playable = static_cast<int>(DataManager::levelsData.size()) - 1;
+    return playable < 1 || LevelsManager::GetCurrentLevel() <= playable;
+}
+
 void TutorialManager::OnTutorialTriggerEnter() {
     // Two volumes entered in one physics step: the first one counts.
-    if (isTutorialStepActionGoingOn) return;
+    if (isTutorialStepActionGoingOn || !IsFirstTimeThrough()) return;
     isTutorialStepActionGoingOn = true;
     TimeManager::ChangeGameSpeed(stopTime, 0.0f);
     DisableTriggers();

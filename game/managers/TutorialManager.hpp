@@ -3,7 +3,8 @@
 // to a stop and waits: a hold plants the pole and the race runs again; at the start of
 // the perfect window it stops once more and waits for the release, which launches the
 // vault and restores normal speed. Every tutorial trigger on the course is switched off
-// at the first one, so the lesson shows once per course. The HUD draws the prompt from
+// at the first one, so the lesson shows once per course, and only the first time
+// through the level list. The HUD draws the prompt from
 // `step()`; --autoplay answers it like a player.
 #include <string_view>
 
@@ -30,6 +31,9 @@ public:
     static void Initialise();
 
     static Step step() { return step_; }
+    // The authored levels come round again after the last one; their lessons are for the
+    // first time through (a veteran on the first level's course again is not stopped).
+    static bool IsFirstTimeThrough();
     static bool IsWaitingForHold() { return step_ == Step::WaitingForHold; }
     static bool IsWaitingForRelease() { return step_ == Step::WaitingForRelease; }
 

@@ -7,6 +7,8 @@
 #include "framework/managers/PoolsManager.hpp"
 #include "game/generation/obstacles/RacerLookup.hpp"
 #include "game/generation/pickups/Boards.hpp"
+#include "game/managers/DataManager.hpp"
+#include "game/managers/LevelsManager.hpp"
 #include "game/managers/PlayerManager.hpp"
 #include "game/managers/TimeManager.hpp"
 #include "game/entities/pole/Stick.hpp"
@@ -136,7 +138,7 @@ TEST_F(TutorialFixture, TheRaceStopsForTheHoldAndForTheReleaseAndTheLessonShowsO
     EXPECT_TRUE(Trigger(200.0f).GetComponent<engine::BoxCollider>()->enabled());
 }
 
-TEST_F(TutorialFixture, ABotsPoleAndALevelResetLeaveTheRaceRunning) {
+TEST_F(TutorialFixture, ABotsPoleALevelsSecondTimeRoundAndALevelResetLeaveTheRaceRunning) {
     Ground(-20, 400);
     Trigger(30.0f);
     Player& p = SpawnPlayer({4.5f, 0, 0}, true);
@@ -146,6 +148,18 @@ TEST_F(TutorialFixture, ABotsPoleAndALevelResetLeaveTheRaceRunning) {
     StepUntil([&p] { return p.transform().position().z > 40.0f; });
     EXPECT_EQ(entered, 0);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+
+    // The first level's course again after the last level: no lesson for a veteran.
+    const int level = managers::LevelsManager::currentLevelIndex;
+    const auto levels = managers::DataManager::levelsData;
+    managers::DataManager::levelsData.assign(31, nullptr);
+    managers::LevelsManager::currentLevelIndex = 31;
+    TutorialManager::OnTutorialTriggerEnter();
+    EXPECT_EQ(TutorialManager::step(), Step::None);
+    managers::LevelsManager::currentLevelIndex = 30;
+    EXPECT_TRUE(TutorialManager::IsFirstTimeThrough());
+    managers::DataManager::levelsData = levels;
+    managers::LevelsManager::currentLevelIndex = level;
 
     // A reset while the prompt is up clears it, and the next course runs at full speed.
     TutorialManager::OnTutorialTriggerEnter();
