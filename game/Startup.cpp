@@ -75,6 +75,7 @@
 #include "game/managers/SoundManager.hpp"
 #include "game/managers/TimeManager.hpp"
 #include "game/managers/PanelsSetup.hpp"
+#include "game/managers/TutorialManager.hpp"
 #include "game/managers/ProgressionSetup.hpp"
 #include "game/managers/RacerSetup.hpp"
 #include "game/managers/StandingsSetup.hpp"
@@ -148,6 +149,7 @@ void RegisterTypes() {
     managers::StoreSetup::RegisterTypes();
     managers::ProgressionSetup::RegisterTypes();
     managers::PanelsSetup::RegisterTypes();
+    managers::TutorialManager::RegisterTypes();
 }
 
 void InitialiseFrameworkManagers(engine::World& world) {
@@ -200,6 +202,7 @@ void InitialiseGameManagers(engine::World&) {
     }
     managers::DifficultyManager::Initialise();
     managers::TimeManager::Initialise();
+    managers::TutorialManager::Initialise();
     managers::RacerSetup::Initialise();
     managers::StandingsSetup::Initialise();
     managers::StoreSetup::Initialise();

@@ -5,6 +5,7 @@
 #include "game/settings/Application.hpp"
 #include "game/settings/Music.hpp"
 #include "game/settings/Sound.hpp"
+#include "game/settings/Store.hpp"
 
 namespace vantor::application::managers {
 
@@ -15,6 +16,8 @@ public:
     }
     static settings::Sound& sound() { return framework::SettingsManager::GetSettings<settings::Sound>(); }
     static settings::Music& music() { return framework::SettingsManager::GetSettings<settings::Music>(); }
+    // The store's item looks (pole models, racer skins) and their renderer.
+    static settings::Store& store() { return framework::SettingsManager::GetSettings<settings::Store>(); }
 };
 
 }  // namespace vantor::application::managers

@@ -83,6 +83,10 @@ protected:
         // What a hazard leaves where it kills a racer.
         for (const char* file : {"gravestone.yaml", "character.cubes.yaml", "tesla.hit.particle.yaml"})
             fs::copy(fs::path(LEAPLINE_TEST_ASSETS_DIR) / "Templates" / "Effects" / file, root / "Templates" / "Effects" / file);
+        // The marker of the in-race lesson.
+        fs::create_directories(root / "Templates" / "Pickups");
+        fs::copy(fs::path(LEAPLINE_TEST_ASSETS_DIR) / "Templates" / "Pickups" / "tutorial.trigger.yaml",
+                 root / "Templates" / "Pickups" / "tutorial.trigger.yaml");
         return root.string();
     }
 

@@ -33,6 +33,7 @@
 #include "framework/managers/NodeTypes.hpp"
 #include "game/generation/WorldTypes.hpp"
 #include "game/generation/obstacles/HazardTypes.hpp"
+#include "game/generation/pickups/Boards.hpp"
 #include "game/generation/pickups/Key.hpp"
 #include "game/managers/ColorSchemeManager.hpp"
 #include "game/managers/CounterManager.hpp"
@@ -82,6 +83,9 @@ inline engine::World& SharedWorld() {
     framework::NodeTypes::Register<application::entities::ScalableChild>("Vantor.Application.Entities.ScalableChild");
     framework::NodeTypes::Register<application::generation::StickSpawnTrigger>(
         "Vantor.Application.Generation.StickSpawnTrigger");
+    // The first level's start holds the lesson's marker.
+    framework::NodeTypes::Register<application::generation::TutorialTrigger>(
+        "Vantor.Application.Generation.TutorialTrigger");
     application::generation::UseResourceRootsForMeshesAndMaterials();
     framework::SettingsManager::RegisterType<application::settings::Application>(
         application::settings::Application::className);
