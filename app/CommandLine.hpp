@@ -34,10 +34,17 @@ struct CommandLine {
     std::string trace;
     std::string screenshot;
     int64_t screenshotAt = -1;
+    // Writes the run's input as a script that --input plays back.
+    std::string record;
+    // Numbered PNG frames of frames [recordFrom, recordTo] into this folder.
+    std::string recordFrames;
+    int64_t recordFrom = 0, recordTo = -1;
+    // --window or --fullscreen given: they win over the remembered window.
+    bool windowGiven = false, fullscreenGiven = false;
 };
 
 struct ParseResult {
-    enum class Kind { Run, Help, Error } kind = Kind::Run;
+    enum class Kind { Run, Help, Version, Error } kind = Kind::Run;
     std::string message;  // help text or the one-line error
     int exitCode = 0;
 };

@@ -8,12 +8,15 @@
 #include <optional>
 
 #include "app/CommandLine.hpp"
+#include "app/FrameRecorder.hpp"
 #include "app/Session.hpp"
+#include "app/WindowMemory.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/io/LayerSettings.hpp"
 #include "engine/io/Preferences.hpp"
 #include "engine/io/Resources.hpp"
+#include "engine/platform/InputRecorder.hpp"
 #include "engine/platform/InputScript.hpp"
 #include "engine/platform/Runner.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -37,12 +40,35 @@ int main(int argc, char** argv) {
         std::fputs(parsed.message.c_str(), stdout);
         return 0;
     }
+    if (parsed.kind == leapline::ParseResult::Kind::Version) {
+        std::printf("leapline %s (build %s)\n", LEAPLINE_VERSION, LEAPLINE_BUILD);
+        return 0;
+    }
     if (parsed.kind == leapline::ParseResult::Kind::Error) {
         std::fprintf(stderr, "%s\n", parsed.message.c_str());
         return parsed.exitCode;
     }
 
     try {
+        std::optional<InputScript> script;
+        if (!cl.inputScript.empty()) script = InputScript::Load(cl.inputScript);
+        // A recording carries its seed, level and view size; the command line still wins.
+        if (script) {
+            const InputScript::Header& h = script->header();
+            if (!cl.seedGiven && h.hasSeed) {
+                cl.seed = h.seed;
+                cl.seedGiven = true;
+            } else if (cl.seedGiven && h.hasSeed && h.seed != cl.seed) {
+                Log::Warning("--seed " + std::to_string(cl.seed) + " differs from the recording's seed " +
+                             std::to_string(h.seed) + ": the run will not repeat it");
+            }
+            if (cl.level == 0 && h.level > 0) cl.level = h.level;
+            if (!cl.windowGiven && h.width > 0) {
+                cl.windowWidth = h.width;
+                cl.windowHeight = h.height;
+                cl.windowGiven = true;
+            }
+        }
         uint64_t seed = cl.seedGiven ? cl.seed
                                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         Random::Global().Seed(seed);
@@ -51,17 +77,20 @@ int main(int argc, char** argv) {
         // Layers first: templates resolve layer names when they are parsed.
         LayerSettings::Load();
 
-        std::optional<InputScript> script;
-        if (!cl.inputScript.empty()) script = InputScript::Load(cl.inputScript);
         std::unique_ptr<vantor::framework::EventTrace> trace;
         if (!cl.trace.empty()) trace = std::make_unique<vantor::framework::EventTrace>(cl.trace);
 
         leapline::SessionOptions so;
         so.headless = cl.headless;
-        so.pictures = cl.headless && !cl.screenshot.empty();
+        so.pictures = cl.headless && (!cl.screenshot.empty() || !cl.recordFrames.empty());
         so.fullscreen = cl.fullscreen;
         so.width = cl.windowWidth;
         so.height = cl.windowHeight;
+        // A window comes back where the player left it; flags given now win.
+        if (!cl.headless) leapline::WindowMemory::Apply(Preferences::Shared(), cl.windowGiven, cl.fullscreenGiven, so);
+        std::unique_ptr<leapline::FrameRecorder> frameRecorder;
+        if (!cl.recordFrames.empty())
+            frameRecorder = std::make_unique<leapline::FrameRecorder>(cl.recordFrames, cl.recordFrom, cl.recordTo);
         leapline::Session session(so);
         World& world = session.world();
 
@@ -79,6 +108,17 @@ int main(int argc, char** argv) {
         RunOptions ro;
         ro.frames = cl.frames;
         ro.script = script ? &*script : nullptr;
+        std::unique_ptr<InputRecorder> recorder;
+        if (!cl.record.empty()) {
+            InputScript::Header h;
+            h.seed = seed;
+            h.hasSeed = true;
+            h.level = vantor::application::managers::CounterManager::GetStoredLevel();
+            h.width = session.platform().width();
+            h.height = session.platform().height();
+            recorder = std::make_unique<InputRecorder>(cl.record, h);
+            ro.recorder = recorder.get();
+        }
 
         uint64_t allocBefore = 0;
         // Start-up builds the first level a second in; measure the frames after that.
@@ -93,8 +133,10 @@ int main(int argc, char** argv) {
             }
             if (cl.bench) vantor::application::entities::FramingMeter::Sample();
             if (!cl.screenshot.empty() && frame == shotAt) shotTaken = SaveScreenshot(cl.screenshot);
+            if (frameRecorder) frameRecorder->AfterRender(frame);
         };
         int64_t frames = runner.Run(ro);
+        if (!cl.headless) leapline::WindowMemory::Remember(Preferences::Shared(), session.platform());
         if (cl.bench) {
             double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             int64_t measured = frames - warmup;
@@ -104,6 +146,7 @@ int main(int argc, char** argv) {
                         static_cast<long long>(measured), fps, allocs);
             std::printf("%s\n", vantor::application::entities::FramingMeter::Report().c_str());
         }
+        if (frameRecorder && !frameRecorder->Finish()) return 1;
         if (!cl.screenshot.empty() && !shotTaken) {
             std::fprintf(stderr, "leapline: --screenshot: frame %lld was not reached or could not be saved to '%s'\n",
                          static_cast<long long>(shotAt), cl.screenshot.c_str());
@@ -114,7 +157,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "leapline: %s\n", e.what());
         return 1;
     } catch (const InputScriptError& e) {
-        std::fprintf(stderr, "leapline: --input: %s\n", e.what());
+        std::fprintf(stderr, "leapline: %s: %s\n", cl.record.empty() || std::strstr(e.what(), "cannot write") == nullptr ? "--input" : "--record", e.what());
         return 2;
     } catch (const std::exception& e) {
         // Configuration errors carry bold markup around the name for in-game display; the

@@ -60,6 +60,8 @@
 #include "game/managers/SettingsManager.hpp"
 #include "game/managers/ShaderManager.hpp"
 #include "game/managers/TimeManager.hpp"
+#include "game/managers/VibrationManager.hpp"
+#include "game/managers/PicturesManager.hpp"
 #include "game/managers/ProgressionSetup.hpp"
 #include "game/managers/RacerSetup.hpp"
 #include "game/managers/StandingsSetup.hpp"
@@ -172,6 +174,8 @@ void InitialiseGameManagers(engine::World&) {
     managers::StoreSetup::Initialise();
     managers::AdManager::Initialise();
     managers::AnalyticsManager::Initialise();
+    managers::VibrationManager::Initialise();
+    managers::PicturesManager::Initialise();
     managers::ProgressionSetup::Initialise();
     entities::DeathEffects::Initialise();
 }

@@ -1,4 +1,5 @@
 #include "framework/services/publisher/LocalPublisher.hpp"
+#include "framework/services/native/NativeVibration.hpp"
 
 #include <fstream>
 #include <sstream>
@@ -102,6 +103,7 @@ void NativeDesktop::RuntimeInitialize() {
                                         "Native functions of the desktop: links through the system's opener, in-game "
                                         "alerts, controller rumble, the clipboard and the pictures folder.",
                                         "1.0", "1.6", DependenciesManager::Category::Native});
+    FillVibrationSlots();
 }
 
 void Banner::Internal::AddDependenciesMethods() {
