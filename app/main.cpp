@@ -95,7 +95,6 @@ int main(int argc, char** argv) {
         World& world = session.world();
 
         vantor::application::entities::AutoPlayer::enabled = cl.autoplay || cl.autoplayRace;
-        vantor::application::entities::AutoPlayer::random.Seed(seed ^ 0x9E3779B97F4A7C15ull);
         vantor::application::entities::ScreensAutoPlayer::enabled = !cl.autoplayRace;
         vantor::application::entities::AutoPlayer::releaseJitter = float(cl.autoplayJitterMs) / 1000.0f;
         vantor::application::entities::AutoPlayer::missShare = cl.autoplayMiss;

@@ -33,9 +33,9 @@ struct WindowOptions {
     // to the centre of the first display.
     int x = INT_MIN, y = INT_MIN;
     std::string display;
-    // Keep the game's portrait shape in a wider window: a centred view with bars of the
-    // sky colour at the sides, input mapped into the view.
-    bool letterbox = true;
+    // Keep a portrait shape in a wider window: a centred view with bars of the sky
+    // colour at the sides, input mapped into the view (the game asks for it).
+    bool letterbox = false;
 };
 
 // Pixels of the window's drawable, origin bottom left (GL's convention).

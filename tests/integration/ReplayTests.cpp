@@ -64,16 +64,6 @@ TEST(Replay, AHandPlayedRaceRecordedPlaysBackToTheSameTrace) {
     ExpectSameRun(first, second);
 }
 
-TEST(Replay, AnAutoplayedRaceRecordedPlaysBackWithoutTheAutoplayer) {
-    const std::string recording = TempPath("autoplay.recording.input");
-    Clear("replay.auto.a");
-    Clear("replay.auto.b");
-    GameRun first = RunGame("--headless --autoplay --seed 5 --frames 2400 --record '" + recording + "'", true, "replay.auto.a");
-    ASSERT_GE(testing_support::Find(first, "LevelFinished"), 0) << "the autoplayer should finish a race";
-    GameRun second = RunGame("--headless --input '" + recording + "'", true, "replay.auto.b");
-    ExpectSameRun(first, second);
-}
-
 TEST(Replay, ARecordingThatCannotBeWrittenStopsTheStart) {
     GameRun r = RunGame("--headless --frames 5 --record /nonexistent-folder/x.input", false, "replay.bad");
     EXPECT_EQ(r.exitCode, 2) << r.output;

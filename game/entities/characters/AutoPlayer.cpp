@@ -166,7 +166,7 @@ void AutoPlayer::Release() {
 
 void AutoPlayer::PressVault(bool perfect) {
     const auto& s = Settings();
-    auto& rnd = random;
+    auto& rnd = engine::Random::Global();
     float lo = s.characterMinPerfectTime, hi = s.characterMaxPerfectTime;
     // The input reaches the racer one frame after it is pushed: aim a frame early.
     releaseAt_ = perfect ? rnd.Range(lo + 0.04f, hi - 0.06f) : rnd.Range(hi + 0.02f, hi + 0.1f);
@@ -349,7 +349,7 @@ void AutoPlayer::OnUpdate() {
         if (intoHole && !holeDecided_) {
             holeDecided_ = true;
             // A player told to let hazards pass is a sloppy one: it never saves itself so.
-            holeMissed_ = missShare > 0.0f || random.Range(0.0f, 1.0f) < holeMissShare;
+            holeMissed_ = missShare > 0.0f || engine::Random::Global().Range(0.0f, 1.0f) < holeMissShare;
         }
         if (player->isJumpAvailable && ((intoHole && !holeMissed_) || WillLandOnHazard(*player))) Press(false);
         return;
@@ -370,11 +370,11 @@ void AutoPlayer::OnUpdate() {
     bool danger = holeOrWall || (next && next->nearSide <= vaultReach);
     if (!danger) skipping_ = false;
     if (skipping_) return;
-    if (danger && random.Range(0.0f, 1.0f) < missShare) {
+    if (danger && engine::Random::Global().Range(0.0f, 1.0f) < missShare) {
         skipping_ = true;
         return;
     }
-    auto& rnd = random;
+    auto& rnd = engine::Random::Global();
     if (canVault && holeOrWall) {
         PressVault(rnd.Range(0.0f, 1.0f) < perfectShare);
         return;

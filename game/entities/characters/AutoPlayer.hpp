@@ -9,8 +9,6 @@
 // releases through the engine's input, the same path a finger takes, so the Control
 // layer, the flow and the racer see nothing different.
 #include <cstddef>
-
-#include "engine/core/Random.hpp"
 #include <cstdint>
 #include <vector>
 
@@ -30,10 +28,6 @@ public:
     static inline float releaseJitter = 0.0f;
     // Share of runs off an edge into a hole where the air jump comes too late.
     static inline float holeMissShare = 0.3f;
-    // The built-in player's own choices come from a stream of their own, so the game's
-    // draws (bots, course) are the same with or without it and a recording of an
-    // autoplayed run plays back without it. Seeded from the run's seed.
-    static inline engine::Random random{1};
 
     // A harmful obstacle ahead in the racer's lane, measured from its feet along its
     // heading (distances) and up (heights).
