@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
 
     try {
         std::optional<InputScript> script;
+        bool replayingAutoplay = false;
         if (!cl.inputScript.empty()) script = InputScript::Load(cl.inputScript);
         // A recording carries its seed, level and view size; the command line still wins.
         if (script) {
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
                              std::to_string(h.seed) + ": the run will not repeat it");
             }
             if (cl.level == 0 && h.level > 0) cl.level = h.level;
+            replayingAutoplay = !h.autoplay.empty() && !cl.autoplay && !cl.autoplayRace;
             if (!cl.windowGiven && h.width > 0) {
                 cl.windowWidth = h.width;
                 cl.windowHeight = h.height;
@@ -98,6 +100,16 @@ int main(int argc, char** argv) {
         vantor::application::entities::ScreensAutoPlayer::enabled = !cl.autoplayRace;
         vantor::application::entities::AutoPlayer::releaseJitter = float(cl.autoplayJitterMs) / 1000.0f;
         vantor::application::entities::AutoPlayer::missShare = cl.autoplayMiss;
+        if (replayingAutoplay) {
+            // The built-in player thinks along (its random draws are part of the run) while
+            // the recording does the pressing, its screen taps included.
+            const InputScript::Header& h = script->header();
+            vantor::application::entities::AutoPlayer::enabled = true;
+            vantor::application::entities::AutoPlayer::pushesInput = false;
+            vantor::application::entities::ScreensAutoPlayer::enabled = false;
+            vantor::application::entities::AutoPlayer::releaseJitter = float(h.autoplayJitterMs) / 1000.0f;
+            vantor::application::entities::AutoPlayer::missShare = h.autoplayMiss;
+        }
         if (cl.level > 0) vantor::application::managers::CounterManager::OverrideStoredLevel(cl.level);
         // Kept like the player's own choice; read when the game loads.
         if (!cl.ads.empty()) vantor::framework::services::Ad::StoreState(cl.ads == "on" ? vantor::framework::services::Ad::State::Enabled
@@ -116,6 +128,16 @@ int main(int argc, char** argv) {
             h.level = vantor::application::managers::CounterManager::GetStoredLevel();
             h.width = session.platform().width();
             h.height = session.platform().height();
+            if (cl.autoplay || cl.autoplayRace) {
+                h.autoplay = cl.autoplay ? "all" : "race";
+                h.autoplayJitterMs = cl.autoplayJitterMs;
+                h.autoplayMiss = cl.autoplayMiss;
+            } else if (replayingAutoplay) {
+                const InputScript::Header& played = script->header();
+                h.autoplay = played.autoplay;
+                h.autoplayJitterMs = played.autoplayJitterMs;
+                h.autoplayMiss = played.autoplayMiss;
+            }
             recorder = std::make_unique<InputRecorder>(cl.record, h);
             ro.recorder = recorder.get();
         }

@@ -9,6 +9,11 @@ std::string InputRecorder::HeaderLine(const InputScript::Header& h) {
     if (h.hasSeed) line += " seed=" + std::to_string(h.seed);
     if (h.level > 0) line += " level=" + std::to_string(h.level);
     if (h.width > 0 && h.height > 0) line += " window=" + std::to_string(h.width) + "x" + std::to_string(h.height);
+    if (!h.autoplay.empty()) {
+        char miss[32];
+        std::snprintf(miss, sizeof miss, "%.9g", double(h.autoplayMiss));
+        line += " autoplay=" + h.autoplay + " jitter=" + std::to_string(h.autoplayJitterMs) + " miss=" + miss;
+    }
     return line;
 }
 

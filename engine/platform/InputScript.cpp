@@ -67,6 +67,16 @@ void ParseHeader(const std::string& text, InputScript::Header& h, Fail fail) {
                 fail("header: bad window size '" + value + "'");
             h.width = static_cast<int>(ww);
             h.height = static_cast<int>(hh);
+        } else if (key == "autoplay") {
+            if (value != "all" && value != "race") fail("header: autoplay is 'all' or 'race', not '" + value + "'");
+            h.autoplay = value;
+        } else if (key == "jitter") {
+            if (!ParseInt(value, n) || n < 0 || n > 1000) fail("header: bad jitter '" + value + "'");
+            h.autoplayJitterMs = static_cast<int>(n);
+        } else if (key == "miss") {
+            float f = 0;
+            if (!ParseFloat(value, f) || f < 0.0f || f > 1.0f) fail("header: bad miss '" + value + "'");
+            h.autoplayMiss = f;
         } else {
             fail("header: unknown field '" + key + "'");
         }

@@ -5,7 +5,8 @@
 //   FRAME dt SECONDS (the length of that frame, as a recorded window run had it)
 //   FRAME quit (the run ends before that frame, as when the player closed the window)
 // X and Y are window pixels. '#' starts a comment; a recording's first line is the
-// header comment "# leapline input: seed=S level=L window=WxH", read back here. Events are pushed into engine::Input
+// header comment "# leapline input: seed=S level=L window=WxH [autoplay=all|race
+// jitter=MS miss=P]", read back here. Events are pushed into engine::Input
 // at the start of their frame, the same path real input takes, so a recorded session
 // replays exactly; the window's focus and minimising go to the runner's callbacks, as
 // the window's own would. FRAME counts the loop's passes, which go on while the game is
@@ -45,6 +46,10 @@ public:
         bool hasSeed = false;
         int level = 0;
         int width = 0, height = 0;
+        // The run was played by the built-in player ("all" or "race"), with its settings.
+        std::string autoplay;
+        int autoplayJitterMs = 0;
+        float autoplayMiss = 0.0f;
     };
 
     // Throws InputScriptError naming the file and line of the first bad line.

@@ -64,6 +64,21 @@ TEST(Replay, AHandPlayedRaceRecordedPlaysBackToTheSameTrace) {
     ExpectSameRun(first, second);
 }
 
+TEST(Replay, AnAutoplayedRaceRecordedPlaysBackThroughTheRecordingsPresses) {
+    const std::string recording = TempPath("autoplay.recording.input");
+    Clear("replay.auto.a");
+    Clear("replay.auto.b");
+    // A sloppy built-in player: its jitter and misses draw random numbers the replay must
+    // draw too.
+    GameRun first = RunGame("--headless --autoplay --autoplay-jitter 40 --autoplay-miss 0.1 --seed 5 --frames 2400 --record '" +
+                                recording + "'",
+                            true, "replay.auto.a");
+    ASSERT_GE(testing_support::Find(first, "LevelFinished"), 0) << "the built-in player should finish a race";
+    EXPECT_NE(Read(recording).find(" autoplay=all jitter=40 miss=0.1"), std::string::npos);
+    GameRun second = RunGame("--headless --input '" + recording + "' --seed 5", true, "replay.auto.b");
+    ExpectSameRun(first, second);
+}
+
 TEST(Replay, ARecordingThatCannotBeWrittenStopsTheStart) {
     GameRun r = RunGame("--headless --frames 5 --record /nonexistent-folder/x.input", false, "replay.bad");
     EXPECT_EQ(r.exitCode, 2) << r.output;
