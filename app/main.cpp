@@ -148,7 +148,15 @@ int main(int argc, char** argv) {
         std::chrono::steady_clock::time_point t0;
         bool shotTaken = false;
         int64_t shotAt = cl.screenshotAt >= 0 ? cl.screenshotAt : (cl.frames > 0 ? cl.frames - 1 : -1);
+        // A headless picture run draws only the frames it keeps: the rest is game logic.
+        auto wanted = [&](int64_t frame) {
+            if (!cl.screenshot.empty() && frame == shotAt) return true;
+            return !cl.recordFrames.empty() && frame >= cl.recordFrom && (cl.recordTo < 0 || frame <= cl.recordTo);
+        };
+        const bool drawKeptOnly = so.pictures && !cl.bench;
+        if (drawKeptOnly && session.render()) session.render()->drawScreen = wanted(0);
         runner.afterRender = [&](int64_t frame) {
+            if (drawKeptOnly && session.render()) session.render()->drawScreen = wanted(frame + 1);
             if (frame + 1 == warmup) {
                 allocBefore = leapline::AllocationCount();
                 t0 = std::chrono::steady_clock::now();

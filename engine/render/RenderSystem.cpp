@@ -982,6 +982,7 @@ void RequestScreenshot(std::string path, std::function<void(bool)> done) {
 void RenderSystem::OnRender() {
     Impl& m = *impl_;
     m.stats = {};
+    if (!drawScreen && PendingScreenshot().path.empty()) return;
     if (!m.EnsureGl()) {
         AnswerScreenshot(false);
         return;

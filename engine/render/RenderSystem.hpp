@@ -39,6 +39,9 @@ public:
     RenderSystem& operator=(const RenderSystem&) = delete;
 
     int Order() const override { return 1000; }
+    // False skips drawing the screen (a headless picture run draws only the frames it
+    // keeps); a requested screenshot is still drawn. Simulation goes on either way.
+    bool drawScreen = true;
     void OnLateUpdate() override;
     void OnRender() override;
 
