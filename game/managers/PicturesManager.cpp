@@ -53,17 +53,27 @@ void PicturesManager::OnUpdate() {
     engine::RequestScreenshot(path.string(), [path](bool saved) { OnPictureTaken(path, saved); });
 }
 
+std::string PicturesManager::ShortFolder(const std::filesystem::path& folder) {
+    // The home folder reads as "~": shorter, and nobody's user name on screen. Elsewhere
+    // the last two folders say enough and fit the notice.
+    const std::string text = folder.string();
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        const std::string h = home;
+        if (text.size() > h.size() && text.rfind(h, 0) == 0 && text[h.size()] == '/') return "~" + text.substr(h.size());
+    }
+    const std::filesystem::path parent = folder.parent_path();
+    if (parent.has_filename() && parent.parent_path().has_relative_path())
+        return "\u2026/" + (parent.filename() / folder.filename()).string();
+    return text;
+}
+
 void PicturesManager::OnPictureTaken(const std::filesystem::path& path, bool saved) {
     if (!saved) {
         ShowNotice("The picture could not be saved");
         return;
     }
     engine::Log::Info("picture saved: " + path.string());
-    // The home folder reads as "~" on screen: shorter, and nobody's user name.
-    std::string folder = path.parent_path().string();
-    if (const char* home = std::getenv("HOME"); home && *home && folder.rfind(home, 0) == 0)
-        folder = "~" + folder.substr(std::string(home).size());
-    ShowNotice("Picture saved to <color=#FFD21F>" + folder + "</color>");
+    ShowNotice("Picture saved to <color=#FFD21F>" + ShortFolder(path.parent_path()) + "</color>");
 }
 
 void PicturesManager::ShowNotice(const std::string& text) {

@@ -20,6 +20,8 @@ public:
     // "Leapline 2026-12-25 10-30-05.png" in `folder`, numbered when that name is taken.
     static std::filesystem::path NextPicturePath(const std::filesystem::path& folder);
     static void ShowNotice(const std::string& text);
+    // How the notice names a folder: "~/Pictures/Leapline", or ".../Pictures/Leapline".
+    static std::string ShortFolder(const std::filesystem::path& folder);
 
 private:
     static void OnApplicationLoaded();
