@@ -2,6 +2,7 @@
 // the game and drives the frame loop.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <exception>
@@ -16,6 +17,7 @@
 #include "engine/io/LayerSettings.hpp"
 #include "engine/io/Preferences.hpp"
 #include "engine/io/Resources.hpp"
+#include "engine/platform/GameControllers.hpp"
 #include "engine/platform/InputRecorder.hpp"
 #include "engine/platform/InputScript.hpp"
 #include "engine/platform/Runner.hpp"
@@ -95,6 +97,9 @@ int main(int argc, char** argv) {
             frameRecorder = std::make_unique<leapline::FrameRecorder>(cl.recordFrames, cl.recordFrom, cl.recordTo);
         leapline::Session session(so);
         World& world = session.world();
+        // A software pad for demos and screen tests where none is plugged in.
+        if (const char* pad = std::getenv("LEAPLINE_VIRTUAL_CONTROLLER"); pad && *pad && std::string(pad) != "0")
+            engine::GameControllers::AttachVirtual();
 
         vantor::application::entities::AutoPlayer::enabled = cl.autoplay || cl.autoplayRace;
         vantor::application::entities::ScreensAutoPlayer::enabled = !cl.autoplayRace;

@@ -108,6 +108,25 @@ void GameControllers::Close() {
     s.opened = false;
 }
 
+bool GameControllers::AttachVirtual() {
+    if (!S().opened) return false;
+    SDL_VirtualJoystickDesc d;
+    SDL_zero(d);
+    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    d.naxes = SDL_CONTROLLER_AXIS_MAX;
+    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    d.name = "Leapline virtual controller";
+    d.Rumble = [](void*, Uint16, Uint16) { return 0; };
+    const int index = SDL_JoystickAttachVirtualEx(&d);
+    if (index < 0) {
+        Log::Warning(std::string("no virtual controller: ") + SDL_GetError());
+        return false;
+    }
+    Add(index);
+    return true;
+}
+
 bool GameControllers::opened() { return S().opened; }
 int GameControllers::Count() { return static_cast<int>(S().pads.size()); }
 

@@ -26,6 +26,10 @@ public:
     // False when no connected controller took it.
     static bool Rumble(float lowFrequency, float highFrequency, uint32_t milliseconds);
 
+    // Plugs in a software controller (SDL's virtual joystick) that can rumble: for demos
+    // and screen tests on machines with no pad. False when controllers are not open.
+    static bool AttachVirtual();
+
     // Trigger travel (0..1) that presses, and the lower one that lets go again, so a
     // trigger resting near the middle does not chatter.
     static constexpr float triggerPress = 0.5f;

@@ -41,9 +41,9 @@ std::string Shell(const std::string& cmd) {
 // The game in a window, run to its end on a thread of its own.
 class WindowedGame {
 public:
-    explicit WindowedGame(const std::string& args) {
-        thread_ = std::thread([this, args] {
-            exitCode_ = std::system((std::string(LEAPLINE_BINARY) + " " + args + " >/dev/null 2>&1").c_str());
+    explicit WindowedGame(const std::string& args, const std::string& env = "") {
+        thread_ = std::thread([this, args, env] {
+            exitCode_ = std::system((env + std::string(LEAPLINE_BINARY) + " " + args + " >/dev/null 2>&1").c_str());
         });
     }
     int Wait() {
@@ -162,6 +162,33 @@ TEST_F(DesktopWindow, ALandscapeWindowLetterboxesThePortraitViewAndMapsClicksInt
         for (int x = 420; x < 780; x += 9) varied += at(x, y) != sky ? 1 : 0;
     EXPECT_GT(varied, 500) << "the view holds nothing";
     stbi_image_free(px);
+}
+
+TEST_F(DesktopWindow, TheMenuNamesTheControllerWhileOneIsPluggedIn) {
+    const std::string shots[] = {Artefact("desktop-menu-hint.png"), Artefact("desktop-menu-hint-controller.png")};
+    double green[2] = {0, 0};
+    for (int pad = 0; pad < 2; ++pad) {
+        const std::string data = Artefact("desktop.hint.data." + std::to_string(pad));
+        fs::remove_all(data);
+        fs::remove(shots[pad]);
+        WindowedGame game("--window 540x960 --frames 260 --seed 1 --ads off --data-dir '" + data + "' --screenshot '" + shots[pad] + "'",
+                          pad ? "LEAPLINE_VIRTUAL_CONTROLLER=1 " : "");
+        ASSERT_EQ(game.Wait(), 0);
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(shots[pad].c_str(), &w, &h, &n, 3);
+        ASSERT_NE(px, nullptr);
+        // The controller's (A) is drawn in its own green on the hint's dark pill.
+        int hits = 0, count = 0;
+        for (int y = int(h * 0.6); y < int(h * 0.75); ++y)
+            for (int x = int(w * 0.15); x < int(w * 0.85); ++x, ++count) {
+                const unsigned char* p = px + (size_t(y) * size_t(w) + size_t(x)) * 3;
+                hits += (p[1] > 180 && p[0] < 150 && p[2] < 130) ? 1 : 0;
+            }
+        green[pad] = double(hits) / count;
+        stbi_image_free(px);
+    }
+    EXPECT_LT(green[0], 0.0005) << "no controller: no (A) in the hint";
+    EXPECT_GT(green[1], 0.002) << "a controller is plugged in: the hint names (A)";
 }
 
 }  // namespace
