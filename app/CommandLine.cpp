@@ -49,16 +49,16 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out
     // For players first; then what tests, level design and clip making use.
     const std::string players = "Playing", developers = "Testing, replays and pictures";
     app.add_flag("--version", version, "print the version and build and exit")->group(players);
-    app.add_option("--window", window, "window size in pixels, WxH (default: as last time, else 540x960)")->group(players);
+    app.add_option("--window", window, "window size in pixels, WxH (default: as last time, else 540x960)")->type_name("WxH")->group(players);
     app.add_flag("--fullscreen", out.fullscreen, "start in full screen (F11 toggles; default: as last time)")->group(players);
-    app.add_option("--data-dir", out.dataDir, "folder of the saved progress (default: $XDG_DATA_HOME/leapline)")->group(players);
+    app.add_option("--data-dir", out.dataDir, "folder of the saved progress (default: $XDG_DATA_HOME/leapline)")->type_name("DIR")->group(players);
     app.add_option("--level", out.level, "start at level N, as if the stored level counter said so")
         ->check(WholeNumber<int>(1, vantor::application::managers::CounterManager::maxLevel))
         ->group(players);
     app.add_option("--ads", out.ads, "on or off: paid-for ads (banner, interstitials), kept as the player's choice")
         ->check(CLI::IsMember({"on", "off"}))
         ->group(players);
-    app.add_option("--record", out.record, "write the run's input to FILE, to play it back with --input FILE")->group(players);
+    app.add_option("--record", out.record, "write the run's input to FILE, to play it back with --input FILE")->type_name("FILE")->group(players);
 
     app.add_flag("--headless", out.headless, "run without a window, sound or GL, at a fixed 1/60 s frame")->group(developers);
     app.add_option("--frames", out.frames, "stop after N frames")->check(WholeNumber<int64_t>(0, maxFrame))->group(developers);
@@ -71,14 +71,16 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out
     app.add_option("--assets", out.assetsDir, "resource root to load instead of the built-in assets")
         ->check(CLI::ExistingDirectory)
         ->group(developers);
-    app.add_option("--trace", out.trace, "write every raised event to FILE as JSON lines")->group(developers);
+    app.add_option("--trace", out.trace, "write every raised event to FILE as JSON lines")->type_name("FILE")->group(developers);
     auto* shot = app.add_option("--screenshot", out.screenshot, "write a PNG of frame --at to FILE (headless: through the offscreen driver)")
+                     ->type_name("FILE")
                      ->group(developers);
     app.add_option("--at", out.screenshotAt, "frame of --screenshot (default: the last frame)")
         ->check(WholeNumber<int64_t>(0, maxFrame))
         ->needs(shot)
         ->group(developers);
     auto* frames = app.add_option("--record-frames", out.recordFrames, "write frames --from to --to as numbered PNGs into DIR")
+                       ->type_name("DIR")
                        ->group(developers);
     app.add_option("--from", out.recordFrom, "first frame of --record-frames (default 0)")
         ->check(WholeNumber<int64_t>(0, maxFrame))
