@@ -5,7 +5,7 @@
 
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/SdlGameControllers.hpp"
+#include "SdlGameControllers.hpp"
 
 namespace engine {
 namespace {

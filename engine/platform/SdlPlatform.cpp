@@ -7,7 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/GameControllers.hpp"
 #include "engine/platform/Platform.hpp"
-#include "engine/platform/SdlGameControllers.hpp"
+#include "SdlGameControllers.hpp"
 
 namespace engine {
 namespace {

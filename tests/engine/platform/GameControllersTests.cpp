@@ -7,7 +7,7 @@
 
 #include "engine/core/Input.hpp"
 #include "engine/platform/GameControllers.hpp"
-#include "engine/platform/SdlGameControllers.hpp"
+#include "SdlGameControllers.hpp"
 
 namespace {
 
