@@ -76,6 +76,8 @@
 #include "game/managers/TimeManager.hpp"
 #include "game/managers/PanelsSetup.hpp"
 #include "game/managers/TutorialManager.hpp"
+#include "game/managers/VibrationManager.hpp"
+#include "game/managers/PicturesManager.hpp"
 #include "game/managers/ProgressionSetup.hpp"
 #include "game/managers/RacerSetup.hpp"
 #include "game/managers/StandingsSetup.hpp"
@@ -208,6 +210,8 @@ void InitialiseGameManagers(engine::World&) {
     managers::StoreSetup::Initialise();
     managers::AdManager::Initialise();
     managers::AnalyticsManager::Initialise();
+    managers::VibrationManager::Initialise();
+    managers::PicturesManager::Initialise();
     managers::ProgressionSetup::Initialise();
     entities::DeathEffects::Initialise();
     managers::SoundManager::Initialise();

@@ -1,4 +1,5 @@
 #include "framework/services/publisher/LocalPublisher.hpp"
+#include "framework/services/native/NativeVibration.hpp"
 
 #include <fstream>
 #include <sstream>
@@ -120,6 +121,7 @@ void NativeDesktop::RuntimeInitialize() {
     FillMediaSlots();
     FillAlertSlots();
     FillNotificationsSlots();
+    FillVibrationSlots();
 }
 
 void Banner::Internal::AddDependenciesMethods() {
