@@ -16,6 +16,11 @@ std::unique_ptr<engine::Platform> MakePlatform(const SessionOptions& o) {
     wo.width = o.width;
     wo.height = o.height;
     wo.fullscreen = o.fullscreen;
+    wo.x = o.x;
+    wo.y = o.y;
+    wo.display = o.display;
+    // The course is laid out for a phone held upright: never stretched sideways.
+    wo.letterbox = true;
     wo.offscreen = o.headless;
     // Frames of a picture run must not wait for a display refresh that is not there.
     wo.vsync = !o.headless;

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "engine/core/World.hpp"
+#include "engine/platform/InputRecorder.hpp"
 #include "engine/platform/InputScript.hpp"
 #include "engine/platform/Platform.hpp"
 
@@ -19,6 +20,8 @@ struct RunOptions {
     int64_t frames = -1;             // stop after this many frames; -1 runs until quit
     float headlessFrame = 1.0f / 60.0f;
     InputScript* script = nullptr;
+    // Writes down what the run took in, so it can be played back (--record).
+    InputRecorder* recorder = nullptr;
 };
 
 class Runner {

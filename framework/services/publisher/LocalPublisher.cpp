@@ -1,4 +1,5 @@
 #include "framework/services/publisher/LocalPublisher.hpp"
+#include "framework/services/native/NativeVibration.hpp"
 
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "framework/entities/Text.hpp"
 #include "framework/events/Events.hpp"
+#include "framework/events/NativeMessages.hpp"
 #include "framework/managers/CanvasManager.hpp"
 #include "framework/managers/NodeTypes.hpp"
 #include "framework/managers/SettingsManager.hpp"
@@ -27,6 +29,9 @@
 #include "framework/services/Publisher.hpp"
 #include "framework/services/native/NativeSettings.hpp"
 #include "framework/services/Square.hpp"
+#include "framework/services/native/NativePurchases.hpp"
+#include "framework/services/native/NativeServices.hpp"
+#include "framework/services/native/NativeShare.hpp"
 #include "framework/services/publisher/HouseAdCards.hpp"
 
 namespace vantor::framework::services {
@@ -107,9 +112,16 @@ void NativeDesktop::RuntimeInitialize() {
                                         "Native functions of the desktop: links through the system's opener, in-game "
                                         "alerts, controller rumble, the clipboard and the pictures folder.",
                                         "1.0", "1.6", DependenciesManager::Category::Native});
+    // Answers that a phone's native side would send later arrive on the next frame.
+    Events::Update += Function<&NativeMessages::DeliverPosted>();
+    NativeMessages::SetPackageIdentifier(SettingsManager::settings.data.index);
+    FillPurchasesSlots();
+    FillShareSlots();
+    FillServicesSlots();
     FillMediaSlots();
     FillAlertSlots();
     FillNotificationsSlots();
+    FillVibrationSlots();
 }
 
 void Banner::Internal::AddDependenciesMethods() {
