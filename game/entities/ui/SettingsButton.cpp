@@ -37,10 +37,13 @@ void SettingsButton::OnEnable() {
 
 void SettingsButton::OnPointerClick() {
     framework::Button::OnPointerClick();
-    // The column runs down past the coin counter, which is drawn after the menu: the
-    // screen holding the gear comes to the front so its buttons take the taps.
-    if (state == State::Closed)
+    // The column runs down past the coin counter (drawn after the menu) and the menu's
+    // own buttons on the right: the gear's group comes to the front of its screen, and
+    // the screen to the front of the canvas, so the column's buttons take the taps.
+    if (state == State::Closed) {
+        if (engine::Transform* group = transform().parent()) group->SetAsLastSibling();
         if (auto* screen = GetComponentInParentPresentation()) screen->transform().SetAsLastSibling();
+    }
     ToggleState();
     UpdateView(true);
     if (state == State::Opened) Events::SettingPanelOpened.Call();
