@@ -24,7 +24,8 @@ TEST(QuitRun, EscapeInARaceStopsItNoResumesItYesSavesAndEndsTheRun) {
     const std::string data = TempPath("quit.data");
     int cleared = std::system(("rm -rf '" + data + "'").c_str());
     (void)cleared;
-    auto r = RunGame("--headless --ads off --seed 4 --frames 3000 --input '" + input + "'", true, "quit");
+    // Level 3: the first level's lesson stops the race by itself.
+    auto r = RunGame("--headless --ads off --level 3 --seed 4 --frames 3000 --input '" + input + "'", true, "quit");
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
     int started = Find(r, "GameState");
