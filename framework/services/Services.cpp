@@ -40,7 +40,8 @@ void Services::Connect(bool manual, std::function<void(bool)> done) {
         }
         platform_->Authenticate([done = std::move(done)](bool ok) {
             if (ok) Events::ServicesConnected.Call();
-            else Events::ServicesDisconnected.Call();
+            else
+                Events::ServicesDisconnected.Call();
             if (done) done(ok);
         });
         return;

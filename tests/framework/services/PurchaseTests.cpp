@@ -237,8 +237,8 @@ TEST_F(ServicesTest, ScoresAndAchievementsAreKeptInTheSaveAndOnlyRise) {
     Services::UpdateAchievement("first.win", 40.0f, note);
     Services::UpdateAchievement("first.win", note);
     EXPECT_EQ(heard, (std::vector<Services::Result>{Services::Result::Succeed, Services::Result::Succeed,
-                                                     Services::Result::Failed, Services::Result::Succeed,
-                                                     Services::Result::Succeed}));
+                                                    Services::Result::Failed, Services::Result::Succeed,
+                                                    Services::Result::Succeed}));
     EXPECT_TRUE(Services::IsConnected());
     engine::Preferences::SetDataFolder(dir);  // read back from the file
     EXPECT_EQ(LocalSocialPlatform::BestScore("board.level"), 12);
