@@ -15,7 +15,8 @@
 #include "framework/events/NativeMessages.hpp"
 #include "framework/managers/Converter.hpp"
 #include "framework/managers/Registries.hpp"
-#include "framework/services/DeviceHooks.hpp"
+#include "framework/services/Internal.hpp"
+#include "framework/services/Internet.hpp"
 #include "framework/services/Share.hpp"
 #include "framework/services/native/NativeShare.hpp"
 
@@ -95,14 +96,15 @@ protected:
         Share::Initialise();
         Share::ResetForTests();
         ClearSlots();
-        DeviceHooks::storeLink = [] { return std::string("https://example.org/leapline"); };
+        Internal::getStoreLink = [] { return std::string("https://example.org/leapline"); };
+        Internet::getType = [] { return Internet::Reachability::ReachableViaLocalAreaNetwork; };
     }
     void TearDown() override {
         ClearSlots();
         Share::ResetForTests();
         NativeMessages::DeliverPosted();
-        DeviceHooks::storeLink = nullptr;
-        DeviceHooks::isInternetReachable = nullptr;
+        Internal::getStoreLink.Clear();
+        Internet::getType.Clear();
         TexturesManager::Clear();
         fs::remove_all(root);
     }
@@ -124,7 +126,7 @@ TEST_F(ShareTest, TextsReachThePlatformAsOneTextWithTheLinkOnItsOwnLine) {
     EXPECT_EQ(sent, (std::vector<std::string>{"Hi\nhttps://example.org/leapline", "https://example.org/leapline",
                                               "plain"}));
 
-    DeviceHooks::isInternetReachable = [] { return false; };
+    Internet::getType = [] { return Internet::Reachability::NotReachable; };
     std::vector<Result> heard;
     Share::ShareText("offline", [&](Result r) { heard.push_back(r); });
     EXPECT_EQ(heard, std::vector<Result>{Result::Failed});
