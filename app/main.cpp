@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
             frameRecorder = std::make_unique<leapline::FrameRecorder>(cl.recordFrames, cl.recordFrom, cl.recordTo);
         leapline::Session session(so);
         World& world = session.world();
-        std::optional<AudioRecorder> recorder;
-        if (!cl.recordAudio.empty()) recorder.emplace(session.audio());
+        std::optional<AudioRecorder> audioRecorder;
+        if (!cl.recordAudio.empty()) audioRecorder.emplace(session.audio());
         // A software pad for demos and screen tests where none is plugged in.
         if (const char* pad = std::getenv("LEAPLINE_VIRTUAL_CONTROLLER"); pad && *pad && std::string(pad) != "0")
             engine::GameControllers::AttachVirtual();
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
             if (frameRecorder) frameRecorder->AfterRender(frame);
         };
         int64_t frames = runner.Run(ro);
-        if (recorder) recorder->Save(cl.recordAudio);
+        if (audioRecorder) audioRecorder->Save(cl.recordAudio);
         if (!cl.headless) leapline::WindowMemory::Remember(Preferences::Shared(), session.platform());
         if (cl.bench) {
             double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
