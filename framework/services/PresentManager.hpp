@@ -12,7 +12,9 @@ namespace vantor::framework::services {
 
 class PresentManager {
 public:
-    enum class State : int32_t { None = 0, Waiting = 1, Available = 2 };
+    enum class State : int32_t { None = 0,
+                                 Waiting = 1,
+                                 Available = 2 };
 
     struct Value : engine::Fields {
         int time = 0;      // seconds of waiting before this present

@@ -3,7 +3,8 @@
 #include "engine/core/Log.hpp"
 #include "framework/events/Events.hpp"
 #include "framework/managers/SettingsManager.hpp"
-#include "framework/services/DeviceHooks.hpp"
+#include "framework/services/Internal.hpp"
+#include "framework/services/Internet.hpp"
 #include "framework/services/Exceptions.hpp"
 
 namespace vantor::framework::services {
@@ -45,13 +46,13 @@ void Purchases::ValidateProducts() {
 bool Purchases::StoreAvailable() { return !isStoreAvailable || isStoreAvailable(); }
 
 bool Purchases::IsAvailable(const PurchaseProductDelegate& delegate) {
-    if (DeviceHooks::IsInternetReachable()) return true;
+    if (Internet::IsReachable()) return true;
     if (delegate) delegate(Result::Failed);
     return false;
 }
 
 bool Purchases::IsAvailable(const RestoreProductsDelegate& delegate) {
-    if (DeviceHooks::IsInternetReachable()) return true;
+    if (Internet::IsReachable()) return true;
     if (delegate) delegate(Result::Failed, "");
     return false;
 }

@@ -17,7 +17,10 @@ namespace vantor::framework::services {
 
 class Purchases {
 public:
-    enum class Result : int32_t { None = 0, Succeed = 1, Failed = 2, Cancelled = 3 };
+    enum class Result : int32_t { None = 0,
+                                  Succeed = 1,
+                                  Failed = 2,
+                                  Cancelled = 3 };
     using PurchaseProductDelegate = std::function<void(Result)>;
     using RestoreProductsDelegate = std::function<void(Result, const std::string&)>;
 

@@ -90,7 +90,8 @@ void RewardsManager::ReceiveReward() {
 void RewardsManager::ChangeState(State state) {
     currentState_ = state;
     if (state == State::Available) Events::RewardStateAvailable.Call();
-    else if (state == State::Waiting) Events::RewardStateWaiting.Call();
+    else if (state == State::Waiting)
+        Events::RewardStateWaiting.Call();
     Events::RewardStateChanged.Call();
 }
 

@@ -14,7 +14,9 @@ namespace vantor::framework::services {
 
 class RewardsManager {
 public:
-    enum class State : int32_t { None = 0, Waiting = 1, Available = 2 };
+    enum class State : int32_t { None = 0,
+                                 Waiting = 1,
+                                 Available = 2 };
 
     struct StepValue : engine::Fields {
         int stepRewardCurrency = 0;

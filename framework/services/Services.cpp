@@ -5,7 +5,8 @@
 #include "engine/core/Log.hpp"
 #include "framework/events/Events.hpp"
 #include "framework/managers/SettingsManager.hpp"
-#include "framework/services/DeviceHooks.hpp"
+#include "framework/services/Internal.hpp"
+#include "framework/services/Internet.hpp"
 
 namespace vantor::framework::services {
 
@@ -30,7 +31,7 @@ void Services::Connect(bool manual, std::function<void(bool)> done) {
         if (done) done(ok);
     };
     if (IsConnected()) return finish(true);
-    if ((manual || !isServicesDisconnected) && DeviceHooks::IsInternetReachable() && IsAvailable()) {
+    if ((manual || !isServicesDisconnected) && Internet::IsReachable() && IsAvailable()) {
         isServicesConnected = false;
         isServicesDisconnected = true;
         Activate();
@@ -40,7 +41,8 @@ void Services::Connect(bool manual, std::function<void(bool)> done) {
         }
         platform_->Authenticate([done = std::move(done)](bool ok) {
             if (ok) Events::ServicesConnected.Call();
-            else Events::ServicesDisconnected.Call();
+            else
+                Events::ServicesDisconnected.Call();
             if (done) done(ok);
         });
         return;

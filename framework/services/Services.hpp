@@ -31,7 +31,9 @@ public:
 
 class Services {
 public:
-    enum class Result : int32_t { None = 0, Succeed = 1, Failed = 2 };
+    enum class Result : int32_t { None = 0,
+                                  Succeed = 1,
+                                  Failed = 2 };
     using ServicesDelegate = std::function<void(Result)>;
 
     static inline bool isServicesConnected = false;
@@ -59,7 +61,9 @@ public:
     static std::shared_ptr<engine::Texture> GetPlayerImage();
     static bool IsConnected() { return isConnected ? isConnected() : isServicesConnected; }
     static bool IsAvailable() { return isAvailable ? isAvailable() : true; }
-    static void Activate() { if (activate) activate(); }
+    static void Activate() {
+        if (activate) activate();
+    }
     // The platform gives no way to sign out: throws std::logic_error.
     [[noreturn]] static void Disconnect();
 

@@ -8,7 +8,8 @@
 #include "engine/io/Preferences.hpp"
 #include "framework/events/Events.hpp"
 #include "framework/managers/Converter.hpp"
-#include "framework/services/DeviceHooks.hpp"
+#include "framework/services/Internal.hpp"
+#include "framework/services/Internet.hpp"
 
 namespace vantor::framework::services {
 namespace fs = std::filesystem;
@@ -24,7 +25,7 @@ void Share::Initialise() {
 fs::path Share::SavedPicturePath() { return engine::Preferences::DataFolder() / defaultSavedPictureFilename; }
 
 bool Share::Begin(ShareDelegate& delegate) {
-    if (!DeviceHooks::IsInternetReachable()) {
+    if (!Internet::IsReachable()) {
         if (delegate) delegate(Result::Failed);
         return false;
     }
@@ -52,12 +53,12 @@ void Share::ShareText(const std::string& text, ShareDelegate delegate) {
 
 void Share::ShareLink(ShareDelegate delegate) {
     if (!Begin(delegate)) return;
-    shareText(DeviceHooks::StoreLink());
+    shareText(Internal::GetStoreLink());
 }
 
 void Share::ShareTextWithLink(const std::string& text, ShareDelegate delegate) {
     if (!Begin(delegate)) return;
-    shareText(text + lineSeparator + DeviceHooks::StoreLink());
+    shareText(text + lineSeparator + Internal::GetStoreLink());
 }
 
 void Share::ShareTexture(const std::string& texturePath, ShareDelegate delegate) {
@@ -76,13 +77,13 @@ void Share::ShareTextureWithTextAndLink(const std::string& text, const std::stri
                                         ShareDelegate delegate) {
     if (!Begin(delegate)) return;
     if (!SaveTextureToPicture(texturePath)) return Finish(Result::Failed);
-    sharePictureWithText(text + lineSeparator + DeviceHooks::StoreLink(), SavedPicturePath().string());
+    sharePictureWithText(text + lineSeparator + Internal::GetStoreLink(), SavedPicturePath().string());
 }
 
 void Share::ShareTextureWithLink(const std::string& texturePath, ShareDelegate delegate) {
     if (!Begin(delegate)) return;
     if (!SaveTextureToPicture(texturePath)) return Finish(Result::Failed);
-    sharePictureWithText(DeviceHooks::StoreLink(), SavedPicturePath().string());
+    sharePictureWithText(Internal::GetStoreLink(), SavedPicturePath().string());
 }
 
 bool Share::SaveTextureToPicture(const std::string& texturePath) {

@@ -15,7 +15,10 @@ namespace vantor::framework::services {
 
 class Share {
 public:
-    enum class Result : int32_t { None = 0, Succeed = 1, Failed = 2, Cancelled = 3 };
+    enum class Result : int32_t { None = 0,
+                                  Succeed = 1,
+                                  Failed = 2,
+                                  Cancelled = 3 };
     using ShareDelegate = std::function<void(Result)>;
 
     static constexpr const char* defaultTextureFilename = "share";

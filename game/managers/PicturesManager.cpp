@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/PicturesFolder.hpp"
+#include "engine/platform/Pictures.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "framework/entities/Text.hpp"
 #include "framework/managers/CanvasManager.hpp"

@@ -42,7 +42,8 @@ void DailyRewardDay::Set(int day, int coins, Look look) {
     if (checkIcon) checkIcon->gameObject().SetActive(look == Look::Taken);
     if (coinIcon) coinIcon->SetFade(look == Look::Taken ? 0.45f : 1.0f);
     if (auto* image = GetComponent<engine::Image>())
-        image->SetSprite(look == Look::Today ? "tile.selected" : look == Look::Taken ? "tile" : "tile.locked");
+        image->SetSprite(look == Look::Today ? "tile.selected" : look == Look::Taken ? "tile"
+                                                                                     : "tile.locked");
 }
 
 void DailyRewards::VisitFields(engine::FieldVisitor& v) {
@@ -66,6 +67,7 @@ DailyRewards* DailyRewards::Find() {
 void DailyRewards::Subscribe() {
     if (bound_) return;
     bound_ = true;
+    Events::EscapeButtonClicked += framework::Method<&DailyRewards::OnEscapeButtonClicked>(this);
     if (closeButton) closeButton->pointerClick.push_back([this] { Close(); });
     if (claimButton) claimButton->pointerClick.push_back([this] { Claim(); });
     if (giftButton) giftButton->pointerClick.push_back([this] { TakeGift(); });
@@ -114,7 +116,8 @@ void DailyRewards::Refresh() {
         const int index = static_cast<int>(i);
         auto look = DailyRewardDay::Look::Coming;
         if (index < current || (index == current && currentTaken)) look = DailyRewardDay::Look::Taken;
-        else if (index == current && available) look = DailyRewardDay::Look::Today;
+        else if (index == current && available)
+            look = DailyRewardDay::Look::Today;
         days_[i]->Set(index + 1, RewardsManager::GetStepValues(index).stepRewardCurrency, look);
     }
     if (claimButton) {
@@ -131,7 +134,8 @@ void DailyRewards::Refresh() {
     }
     if (statusText) {
         if (available) statusText->SetText("Today's reward is ready!");
-        else statusText->SetText("Come back tomorrow for more coins");
+        else
+            statusText->SetText("Come back tomorrow for more coins");
     }
 
     const bool gift = PresentManager::IsPresentAvailable();

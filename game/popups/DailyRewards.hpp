@@ -16,7 +16,9 @@ namespace vantor::application::popups {
 // One day of the ladder.
 class DailyRewardDay : public framework::Node {
 public:
-    enum class Look { Taken, Today, Coming };
+    enum class Look { Taken,
+                      Today,
+                      Coming };
     std::string_view TypeName() const override { return "Vantor.Application.Popups.DailyRewardDay"; }
     void VisitFields(engine::FieldVisitor& v) override;
 
@@ -54,6 +56,10 @@ public:
     void Claim();
     void TakeGift();
     void Close() { Hide(); }
+    // The back key closes the popup while it is up.
+    void OnEscapeButtonClicked() {
+        if (isCreated()) Close();
+    }
 
     // "05:07:09"; "00:00:00" once the moment has passed.
     static std::string Countdown(int secondsLeft);

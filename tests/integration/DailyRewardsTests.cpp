@@ -52,10 +52,14 @@ TEST(DailyRewardsRun, TheFirstDaysCoinsArePaidOnceAndThePopupGivesTheMenuBack) {
     EXPECT_EQ(save["ints"]["rewards.received"], 1);
     EXPECT_EQ(save["ints"].value("rewards.pendingCoins", 0), 0);
 
-    // The same taps after a restart: today's reward is taken, nothing more is paid.
-    GameRun second = RunGame(args, true, "daily.claim");
+    // After a restart: today's reward is taken, CLAIM pays nothing, the back key closes.
+    std::string again = Script("daily.again.input",
+                               "150 down 445 500\n152 up 445 500\n230 down 270 535\n232 up 270 535\n300 key Escape\n");
+    GameRun second = RunGame("--headless --ads on --frames 340 --seed 3 --input '" + again + "'", true, "daily.claim");
     ASSERT_EQ(second.exitCode, 0) << second.output;
-    EXPECT_GE(Find(second, "PopupShowed", 0, "DailyRewards"), 0);
+    int reopened = Find(second, "PopupShowed", 0, "DailyRewards");
+    ASSERT_GE(reopened, 0);
+    EXPECT_GT(Find(second, "PopupHidden", static_cast<size_t>(reopened), "DailyRewards"), reopened);
     EXPECT_EQ(Find(second, "RewardStateAvailable"), -1);
     EXPECT_EQ(Saved(dir)["ints"]["values.currency"], 50);
 }

@@ -10,7 +10,8 @@
 #include "engine/io/Preferences.hpp"
 #include "engine/platform/Clipboard.hpp"
 #include "framework/events/NativeMessages.hpp"
-#include "framework/services/DeviceHooks.hpp"
+#include "framework/services/Internal.hpp"
+#include "framework/services/Internet.hpp"
 #include "framework/services/Share.hpp"
 #include "framework/services/native/NativeShare.hpp"
 #include "tests/screens/XvfbServer.hpp"
@@ -27,7 +28,8 @@ TEST(Clipboard, SharedTextGoesToTheClipboardUnderAWindowSystem) {
     fs::path dir = fs::temp_directory_path() / ("leapline-clipboard-" + std::to_string(::getpid()));
     engine::Preferences::SetDataFolder(dir);
     Share::Initialise();
-    DeviceHooks::storeLink = [] { return std::string("https://example.org/leapline"); };
+    Internal::getStoreLink = [] { return std::string("https://example.org/leapline"); };
+    Internet::getType = [] { return Internet::Reachability::ReachableViaLocalAreaNetwork; };
     FillShareSlots();
     std::vector<Result> heard;
     auto note = [&](Result r) { heard.push_back(r); };
@@ -45,7 +47,8 @@ TEST(Clipboard, SharedTextGoesToTheClipboardUnderAWindowSystem) {
     EXPECT_EQ(heard, (std::vector<Result>{Result::Failed, Result::Succeed}));
     EXPECT_EQ(engine::ClipboardText().value_or(""), "Beat my best level!\nhttps://example.org/leapline");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    DeviceHooks::storeLink = nullptr;
+    Internal::getStoreLink.Clear();
+    Internet::getType.Clear();
     fs::remove_all(dir);
 }
 

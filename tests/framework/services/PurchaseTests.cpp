@@ -10,7 +10,8 @@
 #include "framework/events/NativeMessages.hpp"
 #include "framework/managers/SettingsManager.hpp"
 #include "framework/managers/StorageManager.hpp"
-#include "framework/services/DeviceHooks.hpp"
+#include "framework/services/Internal.hpp"
+#include "framework/services/Internet.hpp"
 #include "framework/services/Exceptions.hpp"
 #include "framework/services/Purchases.hpp"
 #include "framework/services/Services.hpp"
@@ -38,13 +39,13 @@ protected:
         Purchases::Initialise();
         ClearSlots();
         Purchases::ResetForTests();
-        DeviceHooks::isInternetReachable = [this] { return online; };
+        Internet::getType = [this] { return online ? Internet::Reachability::ReachableViaLocalAreaNetwork : Internet::Reachability::NotReachable; };
         SettingsManager::settings.purchases.products = {"coins", "no_ads"};
     }
     void TearDown() override {
         ClearSlots();
         Purchases::ResetForTests();
-        DeviceHooks::isInternetReachable = nullptr;
+        Internet::getType.Clear();
         SettingsManager::settings.purchases.products.clear();
         NativeMessages::DeliverPosted();
         fs::remove_all(dir);
@@ -208,10 +209,11 @@ protected:
         Services::Initialise();
         Services::ResetForTests();
         SettingsManager::settings.services.leaderboards = {"board.level"};
+        Internet::getType = [] { return Internet::Reachability::ReachableViaLocalAreaNetwork; };
     }
     void TearDown() override {
         Services::ResetForTests();
-        DeviceHooks::isInternetReachable = nullptr;
+        Internet::getType.Clear();
         SettingsManager::settings.services.leaderboards.clear();
         fs::remove_all(dir);
     }
@@ -237,8 +239,8 @@ TEST_F(ServicesTest, ScoresAndAchievementsAreKeptInTheSaveAndOnlyRise) {
     Services::UpdateAchievement("first.win", 40.0f, note);
     Services::UpdateAchievement("first.win", note);
     EXPECT_EQ(heard, (std::vector<Services::Result>{Services::Result::Succeed, Services::Result::Succeed,
-                                                     Services::Result::Failed, Services::Result::Succeed,
-                                                     Services::Result::Succeed}));
+                                                    Services::Result::Failed, Services::Result::Succeed,
+                                                    Services::Result::Succeed}));
     EXPECT_TRUE(Services::IsConnected());
     engine::Preferences::SetDataFolder(dir);  // read back from the file
     EXPECT_EQ(LocalSocialPlatform::BestScore("board.level"), 12);
@@ -257,7 +259,7 @@ TEST_F(ServicesTest, AFailedAutomaticSignInIsNotRetriedAutomaticallyButAManualOn
     Services::Connect([&](bool ok) { answered = ok; });
     EXPECT_EQ(platform->attempts, 2);
     EXPECT_FALSE(answered);
-    DeviceHooks::isInternetReachable = [] { return false; };
+    Internet::getType = [] { return Internet::Reachability::NotReachable; };
     Services::Connect([&](bool ok) { answered = ok; });
     EXPECT_EQ(platform->attempts, 2) << "offline: no sign-in at all";
 }

@@ -53,7 +53,9 @@ RewardsManager::RewardsData Ladder(bool resets, int period = 100, int firstDelay
 }
 
 // One move of a scenario: set the clock, do something, then compare.
-enum class Do { Frame, Collect, Restart };
+enum class Do { Frame,
+                Collect,
+                Restart };
 struct Step {
     int time;  // seconds after t0
     Do what;
@@ -67,8 +69,10 @@ void Play(const RewardsManager::RewardsData& data, const std::vector<Step>& step
         const Step& s = steps[i];
         At(t0 + s.time);
         if (s.what == Do::Frame) RewardsManager::OnUpdate();
-        else if (s.what == Do::Collect) RewardsManager::ReceiveReward();
-        else RewardsManager::Start(data);
+        else if (s.what == Do::Collect)
+            RewardsManager::ReceiveReward();
+        else
+            RewardsManager::Start(data);
         SCOPED_TRACE(std::string(name) + ", move " + std::to_string(i) + " at +" + std::to_string(s.time));
         EXPECT_EQ(RewardsManager::GetState(), s.state);
         EXPECT_EQ(RewardsManager::GetCurrentIndex(), s.index);
@@ -83,41 +87,15 @@ TEST_F(TimedTest, RewardLadderOverClockValues) {
         std::vector<Step> steps;
     };
     const Scenario scenarios[] = {
-        {"first launch, a day's period, no delay", Ladder(true, 86400),
-         {{0, Do::Restart, RState::None, -1, 0}, {0, Do::Frame, RState::Available, 0, 0}}},
-        {"first launch with a positive delay: still ready on the first frame", Ladder(true, 100, 30),
-         {{0, Do::Restart, RState::None, -1, 0}, {0, Do::Frame, RState::Available, 0, 0}}},
-        {"first launch with a negative delay waits it out", Ladder(true, 100, -30),
-         {{0, Do::Restart, RState::None, -1, 0},
-          {29, Do::Frame, RState::None, -1, 0},
-          {30, Do::Frame, RState::Available, 0, 0}}},
-        {"collect the last step and wrap into the next circle", Ladder(true),
-         {{0, Do::Restart, RState::None, -1, 0}, {0, Do::Frame, RState::Available, 0, 0},
-          {5, Do::Collect, RState::Waiting, 0, 0}, {99, Do::Frame, RState::Waiting, 0, 0},
-          {100, Do::Frame, RState::Available, 1, 0}, {150, Do::Collect, RState::Waiting, 1, 0},
-          {200, Do::Frame, RState::Available, 2, 0}, {210, Do::Collect, RState::Waiting, 2, 0},
-          {300, Do::Frame, RState::Available, 0, 1}}},
-        {"resets on: a step left a whole period sends the ladder back", Ladder(true),
-         {{0, Do::Restart, RState::None, -1, 0}, {0, Do::Frame, RState::Available, 0, 0},
-          {1, Do::Collect, RState::Waiting, 0, 0}, {100, Do::Frame, RState::Available, 1, 0},
-          {200, Do::Frame, RState::Available, 0, 0}}},
-        {"resets off: the missed step stays and its period restarts", Ladder(false),
-         {{0, Do::Restart, RState::None, -1, 0}, {0, Do::Frame, RState::Available, 0, 0},
-          {1, Do::Collect, RState::Waiting, 0, 0}, {100, Do::Frame, RState::Available, 1, 0},
-          {200, Do::Frame, RState::Available, 1, 0}, {250, Do::Collect, RState::Waiting, 1, 0},
-          {299, Do::Frame, RState::Waiting, 1, 0}, {300, Do::Frame, RState::Available, 2, 0}}},
-        {"the clock set back after collecting gives nothing again and a period from then", Ladder(true),
-         {{0, Do::Restart, RState::None, -1, 0}, {0, Do::Frame, RState::Available, 0, 0},
-          {1, Do::Collect, RState::Waiting, 0, 0}, {-5000, Do::Frame, RState::Waiting, 0, 0},
-          {-4901, Do::Frame, RState::Waiting, 0, 0}, {-4900, Do::Frame, RState::Available, 1, 0}}},
-        {"the clock set back while a step waits to be collected keeps it", Ladder(true),
-         {{0, Do::Restart, RState::None, -1, 0}, {0, Do::Frame, RState::Available, 0, 0},
-          {-86400, Do::Frame, RState::Available, 0, 0}, {-86399, Do::Collect, RState::Waiting, 0, 0},
-          {-86300, Do::Frame, RState::Available, 1, 0}}},
-        {"a restart restores the step and whether it was collected", Ladder(true),
-         {{0, Do::Restart, RState::None, -1, 0}, {0, Do::Frame, RState::Available, 0, 0},
-          {10, Do::Restart, RState::Available, 0, 0}, {11, Do::Collect, RState::Waiting, 0, 0},
-          {12, Do::Restart, RState::Waiting, 0, 0}, {100, Do::Frame, RState::Available, 1, 0}}},
+        {"first launch, a day's period, no delay", Ladder(true, 86400), {{0, Do::Restart, RState::None, -1, 0}, {0, Do::Frame, RState::Available, 0, 0}}},
+        {"first launch with a positive delay: still ready on the first frame", Ladder(true, 100, 30), {{0, Do::Restart, RState::None, -1, 0}, {0, Do::Frame, RState::Available, 0, 0}}},
+        {"first launch with a negative delay waits it out", Ladder(true, 100, -30), {{0, Do::Restart, RState::None, -1, 0}, {29, Do::Frame, RState::None, -1, 0}, {30, Do::Frame, RState::Available, 0, 0}}},
+        {"collect the last step and wrap into the next circle", Ladder(true), {{0, Do::Restart, RState::None, -1, 0}, {0, Do::Frame, RState::Available, 0, 0}, {5, Do::Collect, RState::Waiting, 0, 0}, {99, Do::Frame, RState::Waiting, 0, 0}, {100, Do::Frame, RState::Available, 1, 0}, {150, Do::Collect, RState::Waiting, 1, 0}, {200, Do::Frame, RState::Available, 2, 0}, {210, Do::Collect, RState::Waiting, 2, 0}, {300, Do::Frame, RState::Available, 0, 1}}},
+        {"resets on: a step left a whole period sends the ladder back", Ladder(true), {{0, Do::Restart, RState::None, -1, 0}, {0, Do::Frame, RState::Available, 0, 0}, {1, Do::Collect, RState::Waiting, 0, 0}, {100, Do::Frame, RState::Available, 1, 0}, {200, Do::Frame, RState::Available, 0, 0}}},
+        {"resets off: the missed step stays and its period restarts", Ladder(false), {{0, Do::Restart, RState::None, -1, 0}, {0, Do::Frame, RState::Available, 0, 0}, {1, Do::Collect, RState::Waiting, 0, 0}, {100, Do::Frame, RState::Available, 1, 0}, {200, Do::Frame, RState::Available, 1, 0}, {250, Do::Collect, RState::Waiting, 1, 0}, {299, Do::Frame, RState::Waiting, 1, 0}, {300, Do::Frame, RState::Available, 2, 0}}},
+        {"the clock set back after collecting gives nothing again and a period from then", Ladder(true), {{0, Do::Restart, RState::None, -1, 0}, {0, Do::Frame, RState::Available, 0, 0}, {1, Do::Collect, RState::Waiting, 0, 0}, {-5000, Do::Frame, RState::Waiting, 0, 0}, {-4901, Do::Frame, RState::Waiting, 0, 0}, {-4900, Do::Frame, RState::Available, 1, 0}}},
+        {"the clock set back while a step waits to be collected keeps it", Ladder(true), {{0, Do::Restart, RState::None, -1, 0}, {0, Do::Frame, RState::Available, 0, 0}, {-86400, Do::Frame, RState::Available, 0, 0}, {-86399, Do::Collect, RState::Waiting, 0, 0}, {-86300, Do::Frame, RState::Available, 1, 0}}},
+        {"a restart restores the step and whether it was collected", Ladder(true), {{0, Do::Restart, RState::None, -1, 0}, {0, Do::Frame, RState::Available, 0, 0}, {10, Do::Restart, RState::Available, 0, 0}, {11, Do::Collect, RState::Waiting, 0, 0}, {12, Do::Restart, RState::Waiting, 0, 0}, {100, Do::Frame, RState::Available, 1, 0}}},
     };
     for (const Scenario& s : scenarios) {
         StorageManager::Clear();
@@ -196,7 +174,8 @@ TEST_F(TimedTest, PresentsOverClockValues) {
     // A present with no wait is ready at start without the event (it never waited);
     // the next waits 100 s from the moment the first was taken, announced once.
     const Check checks[] = {
-        {0, false, PState::Available, 0, 0},  {5, true, PState::Available, 1, 0},
+        {0, false, PState::Available, 0, 0},
+        {5, true, PState::Available, 1, 0},
         {6, false, PState::Available, 1, 0},
     };
     PresentManager::Start(Presents({0, 100, 50}));

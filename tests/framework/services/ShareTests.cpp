@@ -15,7 +15,8 @@
 #include "framework/events/NativeMessages.hpp"
 #include "framework/managers/Converter.hpp"
 #include "framework/managers/Registries.hpp"
-#include "framework/services/DeviceHooks.hpp"
+#include "framework/services/Internal.hpp"
+#include "framework/services/Internet.hpp"
 #include "framework/services/Share.hpp"
 #include "framework/services/native/NativeShare.hpp"
 
@@ -32,11 +33,13 @@ public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old, had_ = true;
         if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
         if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -93,14 +96,15 @@ protected:
         Share::Initialise();
         Share::ResetForTests();
         ClearSlots();
-        DeviceHooks::storeLink = [] { return std::string("https://example.org/leapline"); };
+        Internal::getStoreLink = [] { return std::string("https://example.org/leapline"); };
+        Internet::getType = [] { return Internet::Reachability::ReachableViaLocalAreaNetwork; };
     }
     void TearDown() override {
         ClearSlots();
         Share::ResetForTests();
         NativeMessages::DeliverPosted();
-        DeviceHooks::storeLink = nullptr;
-        DeviceHooks::isInternetReachable = nullptr;
+        Internal::getStoreLink.Clear();
+        Internet::getType.Clear();
         TexturesManager::Clear();
         fs::remove_all(root);
     }
@@ -122,7 +126,7 @@ TEST_F(ShareTest, TextsReachThePlatformAsOneTextWithTheLinkOnItsOwnLine) {
     EXPECT_EQ(sent, (std::vector<std::string>{"Hi\nhttps://example.org/leapline", "https://example.org/leapline",
                                               "plain"}));
 
-    DeviceHooks::isInternetReachable = [] { return false; };
+    Internet::getType = [] { return Internet::Reachability::NotReachable; };
     std::vector<Result> heard;
     Share::ShareText("offline", [&](Result r) { heard.push_back(r); });
     EXPECT_EQ(heard, std::vector<Result>{Result::Failed});
