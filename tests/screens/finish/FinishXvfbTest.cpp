@@ -15,15 +15,13 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/screens/XvfbServer.hpp"
+#include "tests/screens/Artefacts.hpp"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string Artefact(const std::string& name) {
-    std::filesystem::create_directories(LEAPLINE_TEST_OUTPUT_DIR);
-    return std::string(LEAPLINE_TEST_OUTPUT_DIR) + "/" + name;
-}
+using leapline::test::Artefact;
 
 std::string Shell(const std::string& cmd) {
     std::string out;
