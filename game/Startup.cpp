@@ -1,5 +1,9 @@
 #include "game/Startup.hpp"
 
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioSource.hpp"
@@ -33,6 +37,7 @@
 #include "framework/managers/PerformanceManager.hpp"
 #include "framework/managers/CanvasManager.hpp"
 #include "engine/io/Templates.hpp"
+#include "framework/managers/EngineComponents.hpp"
 #include "framework/managers/PoolsManager.hpp"
 #include "framework/managers/ScenesManager.hpp"
 #include "framework/managers/SettingsManager.hpp"
@@ -65,6 +70,9 @@
 #include "game/managers/DataManager.hpp"
 #include "game/managers/DifficultyManager.hpp"
 #include "game/managers/ElementsManager.hpp"
+#include "game/entities/characters/RaceContext.hpp"
+#include "game/generation/obstacles/RacerLookup.hpp"
+#include "game/managers/CharactersManager.hpp"
 #include "game/managers/GenerationManager.hpp"
 #include "game/managers/InputManager.hpp"
 #include "game/managers/LevelsManager.hpp"
@@ -93,57 +101,29 @@ namespace vantor::application {
 
 namespace {
 
-// The engine's components, by the names templates give them.
-void RegisterEngineComponents() {
-    using engine::ComponentRegistry;
-    ComponentRegistry::Register<engine::Animator>("Animator");
-    ComponentRegistry::Register<engine::AudioListener>("AudioListener");
-    ComponentRegistry::Register<engine::AudioSource>("AudioSource");
-    ComponentRegistry::Register<engine::BoxCollider>("BoxCollider");
-    ComponentRegistry::Register<engine::CapsuleCollider>("CapsuleCollider");
-    ComponentRegistry::Register<engine::MeshCollider>("MeshCollider");
-    ComponentRegistry::Register<engine::SphereCollider>("SphereCollider");
-    ComponentRegistry::Register<engine::Rigidbody>("Rigidbody");
-    ComponentRegistry::Register<engine::Camera>("Camera");
-    ComponentRegistry::Register<engine::Light>("Light");
-    ComponentRegistry::Register<engine::LineRenderer>("LineRenderer");
-    ComponentRegistry::Register<engine::MeshFilter>("MeshFilter");
-    ComponentRegistry::Register<engine::MeshRenderer>("MeshRenderer");
-    ComponentRegistry::Register<engine::ParticleSystem>("ParticleSystem");
-    ComponentRegistry::Register<engine::SkinnedMeshRenderer>("SkinnedMeshRenderer");
-    ComponentRegistry::Register<engine::TrailRenderer>("TrailRenderer");
-    ComponentRegistry::Register<engine::Canvas>("Canvas");
-    ComponentRegistry::Register<engine::CanvasGroup>("CanvasGroup");
-    ComponentRegistry::Register<engine::Image>("Image");
-    ComponentRegistry::Register<engine::RawImage>("RawImage");
-    ComponentRegistry::Register<engine::RectTransform>("RectTransform");
-    ComponentRegistry::Register<engine::SkeletonGraphic>("SkeletonGraphic");
-    ComponentRegistry::Register<engine::Text>("Text");
-}
-
 // Every class that templates, block data and settings assets may name.
 void RegisterTypes() {
-    RegisterEngineComponents();
+    framework::RegisterEngineComponents();
     using framework::NodeTypes;
-    NodeTypes::Register<framework::Node>("Vantor.Framework.Node");
-    NodeTypes::Register<framework::Button>("Vantor.Framework.Button");
-    NodeTypes::Register<framework::Text>("Vantor.Framework.Text");
-    NodeTypes::Register<framework::Camera>("Vantor.Framework.Camera");
-    NodeTypes::Register<framework::Canvas>("Vantor.Framework.Canvas");
-    NodeTypes::Register<framework::Sound>("Vantor.Framework.Audio.Sound");
-    NodeTypes::Register<framework::SoundSpatial>("Vantor.Framework.Audio.SoundSpatial");
-    NodeTypes::Register<framework::Music>("Vantor.Framework.Audio.Music");
-    NodeTypes::Register<framework::SkeletonNode>("Vantor.Framework.SkeletonNode");
+    NodeTypes::Register<framework::Node>();
+    NodeTypes::Register<framework::Button>();
+    NodeTypes::Register<framework::Text>();
+    NodeTypes::Register<framework::Camera>();
+    NodeTypes::Register<framework::Canvas>();
+    NodeTypes::Register<framework::Sound>();
+    NodeTypes::Register<framework::SoundSpatial>();
+    NodeTypes::Register<framework::Music>();
+    NodeTypes::Register<framework::SkeletonNode>();
     framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
     framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
     framework::SettingsManager::RegisterType<settings::Sound>(settings::Sound::className);
     framework::SettingsManager::RegisterType<settings::Music>(settings::Music::className);
     framework::services::LocalPublisher::RegisterTypes();
     framework::services::Toast::RegisterTypes();
-    NodeTypes::Register<popups::DailyRewards>("Vantor.Application.Popups.DailyRewards");
-    NodeTypes::Register<popups::DailyRewardDay>("Vantor.Application.Popups.DailyRewardDay");
-    NodeTypes::Register<entities::DailyGiftButton>("Vantor.Application.Entities.DailyGiftButton");
-    NodeTypes::Register<framework::services::Dialog>("Vantor.Framework.Services.Dialog");
+    NodeTypes::Register<popups::DailyRewards>();
+    NodeTypes::Register<popups::DailyRewardDay>();
+    NodeTypes::Register<entities::DailyGiftButton>();
+    NodeTypes::Register<framework::services::Dialog>();
     generation::RegisterWorldTypes();
     generation::RegisterHazardTypes();
     managers::RacerSetup::RegisterTypes();
@@ -222,10 +202,30 @@ void InitialiseGameManagers(engine::World&) {
 
 void Startup::RegisterTypes() { vantor::application::RegisterTypes(); }
 
+void Startup::CheckWiring() {
+    using generation::RacerLookup;
+    const std::pair<const char*, bool> hooks[] = {
+        {"RacerLookup::racerOn", bool(RacerLookup::racerOn)},
+        {"RacerLookup::livePoleRacerOf", bool(RacerLookup::livePoleRacerOf)},
+        {"RacerLookup::isPlayer", bool(RacerLookup::isPlayer)},
+        {"RacerLookup::transformOf", bool(RacerLookup::transformOf)},
+        {"RacerLookup::player", bool(RacerLookup::player)},
+        {"GenerationManager::leaderPositionZ", bool(managers::GenerationManager::leaderPositionZ)},
+        {"GenerationManager::lastPositionZ", bool(managers::GenerationManager::lastPositionZ)},
+        {"LevelsManager::playerPositionZ", bool(managers::LevelsManager::playerPositionZ)},
+        {"LevelsManager::playerPlace", bool(managers::LevelsManager::playerPlace)},
+        {"CharactersManager::playerProvider", bool(managers::CharactersManager::playerProvider)},
+        {"RaceContext::levelLength", bool(entities::RaceContext::levelLength)},
+    };
+    for (const auto& [name, set] : hooks)
+        if (!set) throw std::logic_error(std::string("Start-up left ") + name + " unset: the manager that fills it was not initialised");
+}
+
 void Startup::Run(engine::World& world) {
     RegisterTypes();
     InitialiseFrameworkManagers(world);
     InitialiseGameManagers(world);
+    CheckWiring();
     // Every class is registered by now: a template naming an unknown one fails here.
     engine::Templates::ValidateAll();
     framework::Director::Create();

@@ -15,6 +15,11 @@ public:
     static void Run(engine::World& world);
     // Only the type registration (tools and tests that build objects from templates).
     static void RegisterTypes();
+    // The hooks the managers fill for each other (the racers' positions and places, who
+    // the player is, the level's length): each must be set once the managers are
+    // initialised, as an unset one would answer with a quiet default (the player first,
+    // the course endless). Throws naming the first one left unset.
+    static void CheckWiring();
 };
 
 }  // namespace vantor::application

@@ -140,19 +140,19 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text, const
         data->slots.push_back(std::move(s));
     }
     data->skins.push_back(SkeletonSkin{"default", {}});
-    ForEntries(animyaml::Child(root, "skins"), [&](const std::string& skinName, const DataNode& slots) {
+    ForEntries(animyaml::Child(root, "skins"), [&](const std::string& skinName, const DataNode& skinSlots) {
         SkeletonSkin* skin = nullptr;
         for (auto& s : data->skins)
             if (s.name == skinName) skin = &s;
         if (!skin) skin = &data->skins.emplace_back(SkeletonSkin{skinName, {}});
-        ForEntries(&slots, [&](const std::string& slotName, const DataNode& attachments) {
+        ForEntries(&skinSlots, [&](const std::string& slotName, const DataNode& attachments) {
             int slot = data->FindSlot(slotName);
             if (slot < 0) {
                 animyaml::Warn(source, attachments, "skins." + skinName, "names the unknown slot '" + slotName + "'");
                 return;
             }
-            ForEntries(&attachments, [&](const std::string& name, const DataNode& at) {
-                skin->entries.push_back({slot, ReadAttachment(source, at, name)});
+            ForEntries(&attachments, [&](const std::string& attachmentName, const DataNode& at) {
+                skin->entries.push_back({slot, ReadAttachment(source, at, attachmentName)});
             });
         });
     });
@@ -226,12 +226,12 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text, const
         for (const DataNode& ev : animyaml::Items(animyaml::Child(an, "events"))) {
             SkeletonEventKey k;
             k.time = animyaml::Float(source, ev, "time", 0);
-            std::string name = animyaml::String(source, ev, "name");
+            std::string eventName = animyaml::String(source, ev, "name");
             k.event = -1;
             for (size_t i = 0; i < data->events.size(); ++i)
-                if (data->events[i].name == name) k.event = static_cast<int>(i);
+                if (data->events[i].name == eventName) k.event = static_cast<int>(i);
             if (k.event < 0) {
-                animyaml::Warn(source, ev, anim.name + ".events", "names the unknown event '" + name + "'");
+                animyaml::Warn(source, ev, anim.name + ".events", "names the unknown event '" + eventName + "'");
                 continue;
             }
             k.text = animyaml::String(source, ev, "text", data->events[k.event].text);

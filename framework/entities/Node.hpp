@@ -29,6 +29,7 @@ public:
     bool saveTransforms = false;
 
     void VisitFields(engine::FieldVisitor& v) override;
+    std::string_view TypeName() const override { return "Vantor.Framework.Node"; }
 
     bool isCreated() const { return isCreated_; }
     bool isPaused() const { return isPaused_; }

@@ -13,7 +13,18 @@ std::deque<NodeType>& Types() {
 }
 }  // namespace
 
+void NodeTypes::CheckName(std::string_view given, std::string_view own, const char* cls) {
+    if (given != own)
+        throw std::logic_error("Node class " + std::string(cls) + " names itself <b>" + std::string(own) +
+                               "</b> but is registered as <b>" + std::string(given) + "</b>");
+}
+
 void NodeTypes::Add(NodeType type) {
+    // A class that does not name itself answers with a base class's name, which is taken.
+    if (type.name.empty() || type.name == "Component" ||
+        (type.name == Node().TypeName() && type.type != std::type_index(typeid(Node))))
+        throw std::logic_error(std::string("Node class ") + type.type.name() +
+                               " has no TypeName() of its own; give it one to register it");
     for (auto& t : Types())
         if (t.type == type.type || t.name == type.name) {
             if (t.type == type.type && t.name == type.name) return;  // registered twice: harmless

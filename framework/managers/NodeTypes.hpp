@@ -31,15 +31,25 @@ struct NodeType {
 
 class NodeTypes {
 public:
+    // Under the name the class gives itself (its TypeName()), so the name is written once.
     template <typename T>
-    static void Register(std::string name) {
+    static void Register() {
         static_assert(std::is_base_of_v<Node, T>, "node types derive from Node");
-        engine::ComponentRegistry::Register<T>(name);
         auto probe = std::make_shared<T>();
+        std::string name(probe->TypeName());
+        engine::ComponentRegistry::Register<T>(name);
         int start = probe->GetPoolStartElementsCount();
         Add(NodeType{std::move(name), typeid(T), std::is_base_of_v<IPoolable, T>, start, std::move(probe)});
     }
+    // The same with the name written out; it must be the class's own (throws otherwise).
+    template <typename T>
+    static void Register(std::string name) {
+        CheckName(name, std::make_shared<T>()->TypeName(), typeid(T).name());
+        Register<T>();
+    }
     static void Add(NodeType type);
+    // Throws naming both when `given` is not `own`, or `own` is a base class's name.
+    static void CheckName(std::string_view given, std::string_view own, const char* cls);
     static const NodeType* Find(std::type_index type);
     static const NodeType* Find(std::string_view name);
     static const std::deque<NodeType>& All();

@@ -2,6 +2,8 @@
 // A state of an entity state machine: a plain object the machine owns, one instance
 // per state class, reused across switches (its fields persist unless OnEnter resets
 // them). Every hook is empty here, so a state overrides only what it needs.
+#include <cstdint>
+
 namespace engine {
 class Collider;
 struct Collision;
@@ -22,6 +24,13 @@ public:
     virtual void OnPointerDown() {}
     virtual void OnPointerUp() {}
     virtual void OnInteraction(engine::Collider* /*subject*/, bool /*isStick*/, const engine::Collision* /*contact*/) {}
+
+    // Which of the racer's states this is, for code that asks what a racer is doing:
+    // the racer's states answer (the player's and the bots' inherit the answer), the
+    // states of other machines are None.
+    enum class Racer : uint8_t { None, Idle, Run, Vault, Fall, Slide, Dead, Finished };
+    virtual Racer racerState() const { return Racer::None; }
+    static bool Is(const State* s, Racer r) { return s && s->racerState() == r; }
 
     // Asks the machine to switch; T is looked up by its short name, so a request for a
     // base racer state reaches the player's or the bot's own state of that name.

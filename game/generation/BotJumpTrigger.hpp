@@ -7,6 +7,7 @@ namespace vantor::application::generation {
 class BotJumpTrigger : public DynamicGenerationElement {
 public:
     std::string_view TypeName() const override { return "Vantor.Application.Generation.BotJumpTrigger"; }
+    bool IsHarmlessToTouch() const override { return true; }
 };
 
 }  // namespace vantor::application::generation

@@ -8,6 +8,7 @@ namespace vantor::application::generation {
 class Gap : public DynamicGenerationElement {
 public:
     std::string_view TypeName() const override { return "Vantor.Application.Generation.Gap"; }
+    bool IsGapToVault() const override { return true; }
 };
 
 }  // namespace vantor::application::generation

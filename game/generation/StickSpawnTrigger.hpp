@@ -13,6 +13,7 @@ namespace vantor::application::generation {
 class StickSpawnTrigger : public DynamicGenerationElement {
 public:
     std::string_view TypeName() const override { return "Vantor.Application.Generation.StickSpawnTrigger"; }
+    bool IsHarmlessToTouch() const override { return true; }
     void VisitFields(engine::FieldVisitor& v) override;
     void OnCreate() override;
     void Subscribe() override;

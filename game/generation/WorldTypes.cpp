@@ -17,12 +17,12 @@ namespace vantor::application::generation {
 
 void RegisterWorldTypes() {
     using framework::NodeTypes;
-    NodeTypes::Register<StaticGenerationElement>("Vantor.Application.Generation.StaticGenerationElement");
-    NodeTypes::Register<Gap>("Vantor.Application.Generation.Gap");
-    NodeTypes::Register<Tribune>("Vantor.Application.Generation.Tribune");
-    NodeTypes::Register<TribuneViewer>("Vantor.Application.Generation.TribuneViewer");
-    NodeTypes::Register<AlphaPlane>("Vantor.Application.Generation.AlphaPlane");
-    NodeTypes::Register<entities::RagDollPart>("Vantor.Application.Entities.RagDollPart");
+    NodeTypes::Register<StaticGenerationElement>();
+    NodeTypes::Register<Gap>();
+    NodeTypes::Register<Tribune>();
+    NodeTypes::Register<TribuneViewer>();
+    NodeTypes::Register<AlphaPlane>();
+    NodeTypes::Register<entities::RagDollPart>();
     engine::ComponentRegistry::Register<entities::PositionCycler>("Vantor.Application.Entities.PositionCycler");
     engine::ComponentRegistry::Register<entities::RotationCycler>("Vantor.Application.Entities.RotationCycler");
     engine::ComponentRegistry::Register<entities::ScaleCycler>("Vantor.Application.Entities.ScaleCycler");

@@ -24,8 +24,8 @@ void Place(framework::Node& renderer, float x) {
 }  // namespace
 
 void ModelsRendererManager::RegisterTypes() {
-    framework::NodeTypes::Register<entities::StoreItemsRenderer>("Vantor.Application.Entities.StoreItemsRenderer");
-    framework::NodeTypes::Register<entities::ChestRenderer>("Vantor.Application.Entities.ChestRenderer");
+    framework::NodeTypes::Register<entities::StoreItemsRenderer>();
+    framework::NodeTypes::Register<entities::ChestRenderer>();
 }
 
 void ModelsRendererManager::Initialise() {

@@ -21,17 +21,17 @@ namespace vantor::application::managers {
 
 void ProgressionSetup::RegisterTypes() {
     using framework::NodeTypes;
-    NodeTypes::Register<entities::KeyCell>("Vantor.Application.Entities.KeyCell");
-    NodeTypes::Register<entities::KeysProgressBar>("Vantor.Application.Entities.KeysProgressBar");
-    NodeTypes::Register<entities::MovingKey>("Vantor.Application.Entities.MovingKey");
-    NodeTypes::Register<entities::CharacterInfo>("Vantor.Application.Entities.CharacterInfo");
-    NodeTypes::Register<entities::Separator>("Vantor.Application.Entities.Separator");
-    NodeTypes::Register<entities::CharacterInfoPanel>("Vantor.Application.Entities.CharacterInfoPanel");
-    NodeTypes::Register<entities::Confetti>("Vantor.Application.Entities.Confetti");
-    NodeTypes::Register<entities::LuckyBox>("Vantor.Application.Entities.LuckyBox");
-    NodeTypes::Register<screens::Finish>("Vantor.Application.Screens.Finish");
-    NodeTypes::Register<popups::ChestButton>("Vantor.Application.Popups.ChestButton");
-    NodeTypes::Register<popups::Chests>("Vantor.Application.Popups.Chests");
+    NodeTypes::Register<entities::KeyCell>();
+    NodeTypes::Register<entities::KeysProgressBar>();
+    NodeTypes::Register<entities::MovingKey>();
+    NodeTypes::Register<entities::CharacterInfo>();
+    NodeTypes::Register<entities::Separator>();
+    NodeTypes::Register<entities::CharacterInfoPanel>();
+    NodeTypes::Register<entities::Confetti>();
+    NodeTypes::Register<entities::LuckyBox>();
+    NodeTypes::Register<screens::Finish>();
+    NodeTypes::Register<popups::ChestButton>();
+    NodeTypes::Register<popups::Chests>();
 }
 
 void ProgressionSetup::Initialise() {

@@ -42,15 +42,15 @@ std::optional<float> RacersZ(bool ahead) {
 
 void RacerSetup::RegisterTypes() {
     using framework::NodeTypes;
-    NodeTypes::Register<entities::Player>("Vantor.Application.Entities.Player");
+    NodeTypes::Register<entities::Player>();
     engine::ComponentRegistry::Register<entities::RacerFigure>("Vantor.Application.Entities.RacerFigure");
-    NodeTypes::Register<entities::StickSpawner>("Vantor.Application.Entities.StickSpawner");
-    NodeTypes::Register<entities::Stick>("Vantor.Application.Entities.Stick");
-    NodeTypes::Register<entities::StickPart>("Vantor.Application.Entities.StickPart");
-    NodeTypes::Register<entities::CameraMain>("Vantor.Application.Entities.CameraMain");
+    NodeTypes::Register<entities::StickSpawner>();
+    NodeTypes::Register<entities::Stick>();
+    NodeTypes::Register<entities::StickPart>();
+    NodeTypes::Register<entities::CameraMain>();
     engine::ComponentRegistry::Register<entities::CameraBackground>("Vantor.Application.Entities.CameraBackground");
-    NodeTypes::Register<generation::TurnZone>("Vantor.Application.Generation.TurnZone");
-    NodeTypes::Register<generation::StickSpawnTrigger>("Vantor.Application.Generation.StickSpawnTrigger");
+    NodeTypes::Register<generation::TurnZone>();
+    NodeTypes::Register<generation::StickSpawnTrigger>();
 }
 
 void RacerSetup::Initialise() {

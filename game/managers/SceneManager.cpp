@@ -15,11 +15,11 @@ namespace vantor::application::managers {
 
 void SceneManager::RegisterTypes() {
     using framework::NodeTypes;
-    NodeTypes::Register<entities::Control>("Vantor.Application.Entities.Control");
-    NodeTypes::Register<entities::SceneLight>("Vantor.Application.Entities.SceneLight");
-    NodeTypes::Register<screens::Preload>("Vantor.Application.Screens.Preload");
-    NodeTypes::Register<screens::Menu>("Vantor.Application.Screens.Menu");
-    NodeTypes::Register<screens::LockControl>("Vantor.Application.Screens.LockControl");
+    NodeTypes::Register<entities::Control>();
+    NodeTypes::Register<entities::SceneLight>();
+    NodeTypes::Register<screens::Preload>();
+    NodeTypes::Register<screens::Menu>();
+    NodeTypes::Register<screens::LockControl>();
 }
 
 void SceneManager::Initialise() {

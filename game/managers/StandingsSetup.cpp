@@ -16,14 +16,14 @@ namespace vantor::application::managers {
 
 void StandingsSetup::RegisterTypes() {
     using framework::NodeTypes;
-    NodeTypes::Register<entities::Bot>("Vantor.Application.Entities.Bot");
-    NodeTypes::Register<entities::CharacterPlace>("Vantor.Application.Entities.CharacterPlace");
-    NodeTypes::Register<entities::TextPro>("Vantor.Application.Entities.TextPro");
-    NodeTypes::Register<entities::InputHint>("Vantor.Application.Entities.InputHint");
-    NodeTypes::Register<entities::ExtendedButton>("Vantor.Application.Entities.ExtendedButton");
+    NodeTypes::Register<entities::Bot>();
+    NodeTypes::Register<entities::CharacterPlace>();
+    NodeTypes::Register<entities::TextPro>();
+    NodeTypes::Register<entities::InputHint>();
+    NodeTypes::Register<entities::ExtendedButton>();
     engine::ComponentRegistry::Register<entities::UiShaker>("Vantor.Application.Entities.UiShaker");
-    NodeTypes::Register<screens::Game>("Vantor.Application.Screens.Game");
-    NodeTypes::Register<screens::LevelProgress>("Vantor.Application.Screens.LevelProgress");
+    NodeTypes::Register<screens::Game>();
+    NodeTypes::Register<screens::LevelProgress>();
 }
 
 void StandingsSetup::Initialise() {

@@ -20,22 +20,22 @@ namespace vantor::application::managers {
 void StoreSetup::RegisterTypes() {
     using framework::NodeTypes;
     ModelsRendererManager::RegisterTypes();
-    NodeTypes::Register<screens::Currency>("Vantor.Application.Screens.Currency");
-    NodeTypes::Register<entities::CoinToCounter>("Vantor.Application.Entities.CoinToCounter");
-    NodeTypes::Register<entities::StoreSkinMeshChanger>("Vantor.Application.Entities.StoreSkinMeshChanger");
-    NodeTypes::Register<entities::StoreScene>("Vantor.Application.Entities.StoreScene");
-    NodeTypes::Register<entities::StoreCharacter>("Vantor.Application.Entities.StoreCharacter");
-    NodeTypes::Register<screens::Store>("Vantor.Application.Screens.Store");
-    NodeTypes::Register<screens::StorePage>("Vantor.Application.Screens.StorePage");
-    NodeTypes::Register<screens::StoreElement>("Vantor.Application.Screens.StoreElement");
-    NodeTypes::Register<screens::StoreScroll>("Vantor.Application.Screens.StoreScroll");
-    NodeTypes::Register<screens::StorePagePointersPanel>("Vantor.Application.Screens.StorePagePointersPanel");
-    NodeTypes::Register<screens::StorePagePointer>("Vantor.Application.Screens.StorePagePointer");
-    NodeTypes::Register<screens::StoreUnlockTypePanel>("Vantor.Application.Screens.StoreUnlockTypePanel");
-    NodeTypes::Register<screens::StoreUnlockForCoinsPanel>("Vantor.Application.Screens.StoreUnlockForCoinsPanel");
-    NodeTypes::Register<screens::StoreUnlockForKeysHint>("Vantor.Application.Screens.StoreUnlockForKeysHint");
-    NodeTypes::Register<screens::StoreUnlockInLuckyBoxHint>("Vantor.Application.Screens.StoreUnlockInLuckyBoxHint");
-    NodeTypes::Register<screens::StoreUnlockRandomButton>("Vantor.Application.Screens.StoreUnlockRandomButton");
+    NodeTypes::Register<screens::Currency>();
+    NodeTypes::Register<entities::CoinToCounter>();
+    NodeTypes::Register<entities::StoreSkinMeshChanger>();
+    NodeTypes::Register<entities::StoreScene>();
+    NodeTypes::Register<entities::StoreCharacter>();
+    NodeTypes::Register<screens::Store>();
+    NodeTypes::Register<screens::StorePage>();
+    NodeTypes::Register<screens::StoreElement>();
+    NodeTypes::Register<screens::StoreScroll>();
+    NodeTypes::Register<screens::StorePagePointersPanel>();
+    NodeTypes::Register<screens::StorePagePointer>();
+    NodeTypes::Register<screens::StoreUnlockTypePanel>();
+    NodeTypes::Register<screens::StoreUnlockForCoinsPanel>();
+    NodeTypes::Register<screens::StoreUnlockForKeysHint>();
+    NodeTypes::Register<screens::StoreUnlockInLuckyBoxHint>();
+    NodeTypes::Register<screens::StoreUnlockRandomButton>();
 }
 
 void StoreSetup::Initialise() {

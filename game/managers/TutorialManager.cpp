@@ -19,8 +19,8 @@ namespace vantor::application::managers {
 
 void TutorialManager::RegisterTypes() {
     using framework::NodeTypes;
-    NodeTypes::Register<screens::Tutorial>("Vantor.Application.Screens.Tutorial");
-    NodeTypes::Register<entities::TutorialButton>("Vantor.Application.Entities.TutorialButton");
+    NodeTypes::Register<screens::Tutorial>();
+    NodeTypes::Register<entities::TutorialButton>();
 }
 
 void TutorialManager::Initialise() {

@@ -185,7 +185,7 @@ void Game::UpdateTutorialHints(entities::Character* player) {
     engine::Transform* hold = tutorialPanel->transform().Find("Hold");
     engine::Transform* release = tutorialPanel->transform().Find("Release");
     const auto* vault = player ? dynamic_cast<entities::Player::Vault*>(player->currentState()) : nullptr;
-    const bool running = player && dynamic_cast<entities::Character::Run*>(player->currentState());
+    const bool running = player && entities::State::Is(player->currentState(), entities::State::Racer::Run);
     // "Hold" when a gap or an obstacle comes within the pole's reach; "release" from
     // the start of the perfect window until the vault ends.
     // The big prompt takes their place while it is up.

@@ -29,45 +29,50 @@ struct LevelRun {
     int finishedLevel = -1;  // what LevelFinished named
 };
 
-// One headless race per hazard level, run once for every test of this file.
+// One headless race of a hazard level by the built-in player.
+LevelRun RunLevel(int level) {
+    // Each test of this file is its own process: keep their folders apart.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : test)
+        if (c == '/') c = '.';
+    const std::string tag = "hazards." + test + "." + std::to_string(level);
+    // A fresh data folder each time: stored progress would change the level's course.
+    int cleared = std::system(("rm -rf '" + testing_support::TempPath(tag + ".data") + "'").c_str());
+    (void)cleared;
+    GameRun r = RunGame("--headless --autoplay --frames 5400 --seed " + std::to_string(level) + " --level " +
+                            std::to_string(level),
+                        true, tag);
+    LevelRun run;
+    run.level = level;
+    int startFrame = 0, finishFrame = -1, deaths = 0, hazardDeaths = 0;
+    for (const auto& j : r.trace) {
+        const std::string name = j["event"].get<std::string>();
+        // The built-in player goes on from the finish screen into the next race:
+        // the counts are of the first one.
+        if (name == "MenuState" && finishFrame >= 0) break;
+        ++run.counts[name];
+        if (name == "GameState") startFrame = j["frame"].get<int>();
+        if (name == "LevelFinished" && finishFrame < 0) {
+            finishFrame = j["frame"].get<int>();
+            if (!j["args"].empty() && j["args"][0].is_number()) run.finishedLevel = j["args"][0].get<int>();
+        }
+        const bool player = j["args"].size() == 1 && j["args"][0] == "player";
+        if (player && name == "CharacterDied") ++deaths;
+        if (player && name == "CharacterWarped") ++run.playerRespawns;
+        if (player && name.rfind("CharacterDiedFrom", 0) == 0 && name != "CharacterDiedFromGap") ++hazardDeaths;
+    }
+    run.exitCode = r.exitCode;
+    run.playerDeaths = deaths;
+    std::printf("level %d: finished after %.1f s of race, player deaths %d (on hazards %d)\n", level,
+                finishFrame < 0 ? -1.0 : (finishFrame - startFrame) / 60.0, deaths, hazardDeaths);
+    return run;
+}
+
+// Every hazard level, run once for the tests that compare them.
 const std::vector<LevelRun>& Runs() {
     static const std::vector<LevelRun> runs = [] {
         std::vector<LevelRun> out;
-        for (int level = firstLevel; level <= lastLevel; ++level) {
-            // Each test of this file is its own process: keep their folders apart.
-            const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-            const std::string tag = "hazards." + test + "." + std::to_string(level);
-            // A fresh data folder each time: stored progress would change the level's course.
-            int cleared = std::system(("rm -rf '" + testing_support::TempPath(tag + ".data") + "'").c_str());
-            (void)cleared;
-            GameRun r = RunGame("--headless --autoplay --frames 5400 --seed " + std::to_string(level) + " --level " +
-                                    std::to_string(level),
-                                true, tag);
-            LevelRun run;
-            run.level = level;
-            int startFrame = 0, finishFrame = -1, deaths = 0, hazardDeaths = 0;
-            for (const auto& j : r.trace) {
-                const std::string name = j["event"].get<std::string>();
-                // The built-in player goes on from the finish screen into the next race:
-                // the counts are of the first one.
-                if (name == "MenuState" && finishFrame >= 0) break;
-                ++run.counts[name];
-                if (name == "GameState") startFrame = j["frame"].get<int>();
-                if (name == "LevelFinished" && finishFrame < 0) {
-                    finishFrame = j["frame"].get<int>();
-                    if (!j["args"].empty() && j["args"][0].is_number()) run.finishedLevel = j["args"][0].get<int>();
-                }
-                const bool player = j["args"].size() == 1 && j["args"][0] == "player";
-                if (player && name == "CharacterDied") ++deaths;
-                if (player && name == "CharacterWarped") ++run.playerRespawns;
-                if (player && name.rfind("CharacterDiedFrom", 0) == 0 && name != "CharacterDiedFromGap") ++hazardDeaths;
-            }
-            run.exitCode = r.exitCode;
-            run.playerDeaths = deaths;
-            std::printf("level %d: finished after %.1f s of race, player deaths %d (on hazards %d)\n", level,
-                        finishFrame < 0 ? -1.0 : (finishFrame - startFrame) / 60.0, deaths, hazardDeaths);
-            out.push_back(std::move(run));
-        }
+        for (int level = firstLevel; level <= lastLevel; ++level) out.push_back(RunLevel(level));
         return out;
     }();
     return runs;
@@ -78,16 +83,20 @@ int Count(const LevelRun& run, const std::string& name) {
     return it == run.counts.end() ? 0 : it->second;
 }
 
-TEST(HazardLevels, EachIsFinishedByTheBuiltInPlayer) {
-    for (const LevelRun& run : Runs()) {
-        SCOPED_TRACE(run.level);
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(Count(run, "LevelFinished"), 1) << "the player reaches the end of the course once";
-        EXPECT_EQ(run.finishedLevel, run.level) << "the finish names the level raced";
-        EXPECT_EQ(Count(run, "FinishParticlesStarted"), 1) << "the confetti at the finish fires for the win";
-        EXPECT_EQ(run.playerRespawns, run.playerDeaths) << "every death of the player is followed by a respawn";
-    }
+// Each level its own case, so a failure names the level and the levels run side by side.
+class HazardLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(HazardLevel, IsFinishedByTheBuiltInPlayer) {
+    const LevelRun run = RunLevel(GetParam());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Count(run, "LevelFinished"), 1) << "the player reaches the end of the course once";
+    EXPECT_EQ(run.finishedLevel, run.level) << "the finish names the level raced";
+    EXPECT_EQ(Count(run, "FinishParticlesStarted"), 1) << "the confetti at the finish fires for the win";
+    EXPECT_EQ(run.playerRespawns, run.playerDeaths) << "every death of the player is followed by a respawn";
 }
+
+INSTANTIATE_TEST_SUITE_P(HazardLevels, HazardLevel, ::testing::Range(firstLevel, lastLevel + 1),
+                         [](const auto& param) { return "Level" + std::to_string(param.param); });
 
 // Each element's events, and the levels whose blocks hold that element. One of the
 // alternatives must show up in at least one of those races.

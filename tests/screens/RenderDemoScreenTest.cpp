@@ -11,21 +11,19 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderQuality.hpp"
-#include "engine/render/RenderDemo.hpp"
+#include "tests/screens/RenderDemo.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "tests/screens/ImageStats.hpp"
 #include "tests/screens/XvfbServer.hpp"
+#include "tests/screens/Artefacts.hpp"
 
 namespace {
 
 using leapline::test::Image;
 using leapline::test::Rgb;
 
-std::string Artefact(const std::string& name) {
-    std::filesystem::create_directories(LEAPLINE_TEST_OUTPUT_DIR);
-    return std::string(LEAPLINE_TEST_OUTPUT_DIR) + "/" + name;
-}
+using leapline::test::Artefact;
 
 struct DemoRun {
     Image shot;

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/screens/Artefacts.hpp"
+
 namespace leapline::test {
 
 // Window pixels of the 540x960 window: the 1080x1920 layout at half size, centred.
@@ -17,11 +19,6 @@ struct Point {
     int x, y;
 };
 inline Point FromLayout(float x, float y) { return {int(270 + x * 0.5f), int(480 - y * 0.5f)}; }
-
-inline std::string Artefact(const std::string& name) {
-    std::filesystem::create_directories(LEAPLINE_TEST_OUTPUT_DIR);
-    return std::string(LEAPLINE_TEST_OUTPUT_DIR) + "/" + name;
-}
 
 inline std::string Shell(const std::string& cmd) {
     std::string out;

@@ -22,6 +22,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "framework/managers/NodeTypes.hpp"
 #include "framework/managers/SettingsManager.hpp"
+#include "framework/managers/EngineComponents.hpp"
 #include "game/generation/WorldTypes.hpp"
 #include "game/generation/obstacles/HazardTypes.hpp"
 #include "game/managers/RacerSetup.hpp"
@@ -119,9 +120,7 @@ int main(int argc, char** argv) {
     }
     try {
         engine::LayerSettings::Load();
-        engine::ComponentRegistry::Register<engine::MeshFilter>("MeshFilter");
-        engine::ComponentRegistry::Register<engine::MeshRenderer>("MeshRenderer");
-        engine::ComponentRegistry::Register<engine::BoxCollider>("BoxCollider");
+        vantor::framework::RegisterEngineComponents();
         generation::RegisterWorldTypes();
         generation::RegisterHazardTypes();
         managers::RacerSetup::RegisterTypes();

@@ -10,7 +10,7 @@
 
 namespace vantor::framework::services {
 
-void Toast::RegisterTypes() { NodeTypes::Register<Toast>("Vantor.Framework.Services.Toast"); }
+void Toast::RegisterTypes() { NodeTypes::Register<Toast>(); }
 
 void Toast::VisitFields(engine::FieldVisitor& v) {
     Panel::VisitFields(v);

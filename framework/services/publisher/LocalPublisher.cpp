@@ -77,10 +77,10 @@ std::string ValueText(const AnalyticsValue& v) {
 // ---- registration and wiring ----
 
 void LocalPublisher::RegisterTypes() {
-    NodeTypes::Register<InterstitialCard>("Vantor.Framework.Services.InterstitialCard");
-    NodeTypes::Register<RewardedCard>("Vantor.Framework.Services.RewardedCard");
-    NodeTypes::Register<BannerStrip>("Vantor.Framework.Services.BannerStrip");
-    NodeTypes::Register<SquareCard>("Vantor.Framework.Services.SquareCard");
+    NodeTypes::Register<InterstitialCard>();
+    NodeTypes::Register<RewardedCard>();
+    NodeTypes::Register<BannerStrip>();
+    NodeTypes::Register<SquareCard>();
 }
 
 void LocalPublisher::RuntimeInitialize() {

@@ -10,7 +10,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "game/Events.hpp"
 #include "game/entities/characters/RaceContext.hpp"
-#include "game/generation/obstacles/PassiveObstacle.hpp"
+#include "game/generation/GenerationElement.hpp"
 #include "game/entities/pole/Stick.hpp"
 #include "game/entities/pole/StickPart.hpp"
 #include "game/entities/pole/StickSpawner.hpp"
@@ -26,20 +26,12 @@ using engine::Vector3;
 namespace {
 engine::Random& Rng() { return engine::Random::Global(); }
 
-// Element classes a look-ahead may meet without danger: planks it can vault from, pole
-// markers, pickups' triggers and boards. Passive obstacles of every kind (pins, boxes,
-// loose shafts) are harmless too; they are found by their base class, not by name.
-constexpr std::string_view harmlessClasses[] = {
-    "Vantor.Application.Generation.BotJumpTrigger",
-    "Vantor.Application.Generation.Plank",           "Vantor.Application.Generation.StickSpawnTrigger",
-    "Vantor.Application.Generation.Trampoline",      "Vantor.Application.Generation.AccelerationBoard",
-};
-constexpr std::string_view trampolineClass = "Vantor.Application.Generation.Trampoline";
-constexpr std::string_view gapClass = "Vantor.Application.Generation.Gap";
+using generation::GenerationElement;
 
-bool Carries(const engine::GameObject& go, std::string_view cls) {
+// Whether a course element on `go` answers yes: the element classes say what they are.
+bool Carries(const engine::GameObject& go, Bot::ElementTrait trait) {
     for (const auto& c : go.components())
-        if (c->TypeName() == cls) return true;
+        if (auto* e = dynamic_cast<const GenerationElement*>(c.get()); e && (e->*trait)()) return true;
     return false;
 }
 
@@ -131,18 +123,13 @@ void Bot::ShowCrown() {
 
 void Bot::HideCrown() {
     Character::HideCrown();
-    if (!dynamic_cast<Character::Dead*>(currentState())) ShowPlace(true);
+    if (!State::Is(currentState(), State::Racer::Dead)) ShowPlace(true);
 }
 
-bool Bot::IsHarmless(const engine::GameObject& go) {
-    if (go.GetComponent<generation::PassiveObstacle>()) return true;
-    for (std::string_view cls : harmlessClasses)
-        if (Carries(go, cls)) return true;
-    return false;
-}
+bool Bot::IsHarmless(const engine::GameObject& go) { return Carries(go, &GenerationElement::IsHarmlessToTouch); }
 
 bool Bot::Sweep(const Vector3& halfExtents, const Vector3& direction, float length, bool& harmless,
-                const char* cancellingOnly) {
+                ElementTrait cancellingOnly) {
     harmless = false;
     auto* p = physics();
     if (!p) return false;
@@ -172,7 +159,7 @@ bool Bot::GapAhead(float length, float& gapStartZ) {
                              hits, engine::Quaternion(1, 0, 0, 0), length, mask, engine::QueryTriggers::Collide);
     bool found = false;
     for (size_t i = 0; i < n; ++i) {
-        if (!hits[i].gameObject || !Carries(*hits[i].gameObject, gapClass)) continue;
+        if (!hits[i].gameObject || !Carries(*hits[i].gameObject, &GenerationElement::IsGapToVault)) continue;
         if (!found || hits[i].point.z < gapStartZ) gapStartZ = hits[i].point.z;
         found = true;
     }
@@ -268,7 +255,7 @@ void Bot::Slide::OnFrame() {
     if (b.currentState() != this || !b.canRaycast()) return;
     bool trampoline = false;
     Vector3 dir = engine::math::Normalize(Vector3(0.0f, -0.3f, 1.0f));
-    if (b.Sweep(Vector3(0.5f, 1.2f, 0.5f), dir, b.rayLengthMod * 5.0f, trampoline, trampolineClass.data()) && !trampoline)
+    if (b.Sweep(Vector3(0.5f, 1.2f, 0.5f), dir, b.rayLengthMod * 5.0f, trampoline, &GenerationElement::CarriesASlide) && !trampoline)
         b.TryJump(false);
 }
 

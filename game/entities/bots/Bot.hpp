@@ -12,6 +12,10 @@ namespace vantor::application::settings {
 class Application;
 }
 
+namespace vantor::application::generation {
+class GenerationElement;
+}  // namespace vantor::application::generation
+
 namespace vantor::application::entities {
 
 class CharacterPlace;
@@ -74,11 +78,14 @@ public:
     // Whether a look-ahead hit on this object calls off a vault: things the bot may run
     // into or over, and the markers that make its pole vault on contact.
     static bool IsHarmless(const engine::GameObject& go);
+    // A question the look-ahead asks of the course elements it meets.
+    using ElementTrait = bool (generation::GenerationElement::*)() const;
 
     // Look-ahead sweeps against "Interactable" (triggers included); true when anything
-    // was hit, with `harmless` set when one hit object calls the decision off.
+    // was hit, with `harmless` set when one hit object calls the decision off (one that
+    // answers yes to `cancellingOnly` when given, else a harmless one).
     bool Sweep(const engine::Vector3& halfExtents, const engine::Vector3& direction, float length, bool& harmless,
-               const char* cancellingOnly = nullptr);
+               ElementTrait cancellingOnly = nullptr);
 
     // Our gap volumes lie under the running surface (their tops 2 units below it), out
     // of reach of the body-height look-ahead: this sweep looks for them at their depth,

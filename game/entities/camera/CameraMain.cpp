@@ -210,7 +210,7 @@ void CameraMain::UpdatePosition() {
     transform().SetLocalPosition({math::LerpUnclamped(c.x, p.x + floatingPosition.x, d.x),
                                   math::LerpUnclamped(c.y, p.y + floatingPosition.y, d.y),
                                   math::LerpUnclamped(c.z, p.z, d.z)});
-    if (RaceContext::IsState(State_::Game) && !dynamic_cast<Character::Dead*>(player->currentState()) &&
+    if (RaceContext::IsState(State_::Game) && !entities::State::Is(player->currentState(), entities::State::Racer::Dead) &&
         player->transform().position().y > player->lastGroundY - belowTrackFollow)
         KeepInFrame();
 }

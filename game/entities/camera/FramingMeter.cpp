@@ -17,7 +17,7 @@ void FramingMeter::Sample() {
     if (!player || !rig) return;
     // The view never dives under the course, whatever the racer does.
     if (rig->camera && rig->camera->transform().position().y < player->lastGroundY) ++framesCameraUnderTrack;
-    if (dynamic_cast<Character::Dead*>(player->currentState())) return;
+    if (entities::State::Is(player->currentState(), entities::State::Racer::Dead)) return;
     if (player->transform().position().y < player->lastGroundY - CameraMain::belowTrackFollow) {
         ++framesFallingOut;
         return;

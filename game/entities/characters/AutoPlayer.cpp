@@ -18,12 +18,7 @@
 #include "game/entities/effects/Rotator.hpp"
 #include "game/entities/pole/Stick.hpp"
 #include "game/entities/pole/StickSpawner.hpp"
-#include "game/generation/obstacles/JellyBlock.hpp"
-#include "game/generation/obstacles/NamedObstacles.hpp"
 #include "game/generation/obstacles/Obstacle.hpp"
-#include "game/generation/obstacles/ReactiveObstacles.hpp"
-#include "game/generation/obstacles/Shaft.hpp"
-#include "game/generation/pickups/Boards.hpp"
 #include "game/generation/pickups/Plank.hpp"
 #include "game/managers/PerfectModeManager.hpp"
 #include "game/managers/PlayerManager.hpp"
@@ -43,19 +38,10 @@ engine::Vector2 Centre() {
 
 const settings::Application& Settings() { return framework::SettingsManager::GetSettings<settings::Application>(); }
 
-// Obstacles a racer meets on purpose: boards and springs to run onto, jelly to bounce on,
-// portals to go through, the bouncers along the edges and the finish's confetti.
-bool IsMeantToBeTouched(const generation::Obstacle& o) {
-    using namespace generation;
-    return dynamic_cast<const Springboard*>(&o) || dynamic_cast<const JellyBlock*>(&o) ||
-           dynamic_cast<const PortalsPair*>(&o) || dynamic_cast<const InvisibleWallBouncer*>(&o) ||
-           dynamic_cast<const Treadmill*>(&o) || dynamic_cast<const FinishParticle*>(&o);
-}
-
 // Whether the collider can move: a cycler or a spinner between it and the obstacle's root,
 // or an obstacle that moves its parts itself (the shafts).
 bool CanMove(const engine::GameObject& colliderObject, const generation::Obstacle& obstacle) {
-    if (dynamic_cast<const generation::Shaft*>(&obstacle)) return true;
+    if (obstacle.MovesItsParts()) return true;
     for (const engine::Transform* t = &colliderObject.transform(); t; t = t->parent()) {
         const engine::GameObject& go = t->gameObject();
         if (go.GetComponent<PositionCycler>() || go.GetComponent<RotationCycler>() || go.GetComponent<Rotator>())
@@ -202,7 +188,7 @@ const std::vector<AutoPlayer::Hazard>& AutoPlayer::HazardsAhead(const Character&
             }
             continue;
         }
-        if (IsMeantToBeTouched(*obstacle)) continue;
+        if (obstacle->IsMeantToBeTouched()) continue;
         const engine::Bounds b = h.collider->bounds();
         Hazard z;
         z.nearSide = h.distance;
@@ -306,7 +292,7 @@ bool AutoPlayer::WillLandOnHazard(const Character& racer) {
     for (const auto& h : hits) {
         if (!h.gameObject) continue;
         auto* obstacle = h.gameObject->GetComponentInParent<generation::Obstacle>();
-        if (obstacle && !IsMeantToBeTouched(*obstacle)) return true;
+        if (obstacle && !obstacle->IsMeantToBeTouched()) return true;
     }
     return false;
 }
@@ -341,7 +327,7 @@ void AutoPlayer::OnUpdate() {
         return;
     }
     // A hazard let pass is judged afresh when the racer comes back to it.
-    if (dynamic_cast<Character::Dead*>(state)) skipping_ = false;
+    if (State::Is(state, State::Racer::Dead)) skipping_ = false;
     if (auto* vault = dynamic_cast<Player::Vault*>(state)) {
         if (pressed_ && vault->inStateTimer + RaceContext::FrameTime() >= releaseAt_) Release();
         return;
@@ -352,7 +338,7 @@ void AutoPlayer::OnUpdate() {
         if (pressedFrames_ > (pressedForVault_ ? 4 : 2)) Release();
         return;
     }
-    if (dynamic_cast<Player::Fall*>(state)) {
+    if (State::Is(state, State::Racer::Fall)) {
         // Dropping below the track it ran on means it ran off an edge into a hole (no
         // pole to vault it, none allowed this close to it): the air jump carries it over,
         // though now and then it reacts too late, as a player would.
@@ -367,12 +353,12 @@ void AutoPlayer::OnUpdate() {
         return;
     }
     holeDecided_ = false;
-    if (dynamic_cast<Player::Slide*>(state)) {
+    if (State::Is(state, State::Racer::Slide)) {
         // A slide may end at a hole: jump off its edge.
         if (IsHoleAhead(*player, 1.0f, 2.2f)) Press(false);
         return;
     }
-    if (!dynamic_cast<Player::Run*>(state)) return;
+    if (!State::Is(state, State::Racer::Run)) return;
 
     const bool holeOrWall = IsHoleOrWallAhead(*player);
     const auto& hazards = HazardsAhead(*player, lookAhead);

@@ -136,7 +136,7 @@ void Character::SetBodyVisible(bool on) {
 }
 
 void Character::ShowCrown() {
-    if (crown && !dynamic_cast<Dead*>(currentState())) crown->SetActive(true);
+    if (crown && !State::Is(currentState(), State::Racer::Dead)) crown->SetActive(true);
 }
 void Character::HideCrown() {
     if (crown) crown->SetActive(false);
@@ -182,7 +182,7 @@ void Character::UpdateRayCast(const Vector3& origin, float distance) {
     auto* p = physics();
     isGrounded = p && p->Raycast(origin + Vector3(0, 5, 0), Vector3(0, -1, 0), groundHit, distance + 4.0f, ground);
     if (!isGrounded) groundHit = engine::RaycastHit{};
-    if (isGrounded && dynamic_cast<Fall*>(currentState()) && transform().localPosition().y + 2.0f < groundHit.point.y) {
+    if (isGrounded && State::Is(currentState(), State::Racer::Fall) && transform().localPosition().y + 2.0f < groundHit.point.y) {
         // Ground overhead (the platform edge beside a gap) does not catch a falling racer.
         isGrounded = false;
         currentSpeed.y = -0.1f;
@@ -261,7 +261,7 @@ void Character::TryJump(bool jumpOnGround) {
     if (zSpeedModification > 0) zSpeedModification = 1;
     const auto& s = settings();
     currentSpeed = Vector3(0, s.characterDoubleJumpForceY, s.characterDoubleJumpForceZ);
-    if (dynamic_cast<Slide*>(currentState())) currentSpeed *= 0.9f;
+    if (State::Is(currentState(), State::Racer::Slide)) currentSpeed *= 0.9f;
     if (!jumpOnGround) isJumpAvailable = false;
     isAutoVaultRequested = false;
     OnJumped(jumpOnGround);
@@ -427,7 +427,7 @@ Vector3 Character::FurtherBack(const Vector3& P, float walked) const {
 
 float Character::StandingZ() const {
     float z = transform().localPosition().z;
-    if (dynamic_cast<Dead*>(currentState()))
+    if (State::Is(currentState(), State::Racer::Dead))
         z = std::min(z, deathPosition.z - settings().characterRespawnBackwardOffset.z);
     return z;
 }

@@ -205,7 +205,7 @@ void Character::Fall::OnAfterFrame() {
 
 void Character::Fall::OnExit(State* next) {
     auto& c = host<Character>();
-    if (dynamic_cast<Dead*>(next) && c.lastDieReason == DeathReason::Fall) return;
+    if (State::Is(next, State::Racer::Dead) && c.lastDieReason == DeathReason::Fall) return;
     c.SetAnimBool(P::IsJump, false);
     c.SetAnimBool(P::isPunchedInAir, false);
     Events::CharacterLanded.Call(&c);

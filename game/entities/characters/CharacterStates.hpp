@@ -9,11 +9,13 @@ namespace vantor::application::entities {
 
 class Character::Idle : public State {
 public:
+    Racer racerState() const override { return Racer::Idle; }
     void OnEnter(State* previous) override;
 };
 
 class Character::Run : public State {
 public:
+    Racer racerState() const override { return Racer::Run; }
     void OnEnter(State* previous) override;
     void OnFrame() override;
     void OnAfterFrame() override;
@@ -23,6 +25,7 @@ public:
 
 class Character::Vault : public State {
 public:
+    Racer racerState() const override { return Racer::Vault; }
     static constexpr float vaultImpulseMaxZ = 0.3f;
     static constexpr float vaultImpulseMaxY = 0.6f;
 
@@ -43,6 +46,7 @@ public:
 
 class Character::Fall : public State {
 public:
+    Racer racerState() const override { return Racer::Fall; }
     static constexpr int freezeFrameMax = 0;
     static constexpr const char* fallAnimationState = "Fly";
     int freezeFrameCount = 0;
@@ -56,6 +60,7 @@ public:
 
 class Character::Slide : public State {
 public:
+    Racer racerState() const override { return Racer::Slide; }
     void OnEnter(State* previous) override;
     void OnFrame() override;
     void OnAfterFrame() override;
@@ -65,12 +70,14 @@ public:
 
 class Character::Dead : public State {
 public:
+    Racer racerState() const override { return Racer::Dead; }
     void OnEnter(State* previous) override;
     void OnAfterFrame() override;
 };
 
 class Character::Finished : public State {
 public:
+    Racer racerState() const override { return Racer::Finished; }
     void OnEnter(State* previous) override;
     void OnFrame() override;
     void OnAfterFrame() override;

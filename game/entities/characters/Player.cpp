@@ -136,7 +136,7 @@ void Player::Vault::CheckPerfect() {
 
 void Player::Fall::OnExit(State* next) {
     auto& p = host<Player>();
-    bool landing = !(dynamic_cast<Character::Dead*>(next) && p.lastDieReason == DeathReason::Fall);
+    bool landing = !(State::Is(next, State::Racer::Dead) && p.lastDieReason == DeathReason::Fall);
     Character::Fall::OnExit(next);
     if (landing) Events::PlayerLanded.Call();
 }

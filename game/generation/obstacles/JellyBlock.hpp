@@ -9,6 +9,7 @@ namespace vantor::application::generation {
 class JellyBlock : public Obstacle {
 public:
     float halfLength = 0.0f;
+    bool IsMeantToBeTouched() const override { return true; }
     engine::Vector3 GetPushVector(const engine::Vector3& subjectPos) const override;
     void OnContactStarted(engine::Collider& other, const engine::Collision* contact) override;
 

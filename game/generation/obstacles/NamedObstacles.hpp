@@ -23,7 +23,12 @@ LEAPLINE_NAMED_OBSTACLE(Spikes, Obstacle);
 LEAPLINE_NAMED_OBSTACLE(SawSlidingVertical1, Obstacle);
 LEAPLINE_NAMED_OBSTACLE(CannonWall, Obstacle);
 // A moving belt: a racer touching it loses its own speed and runs up again.
-LEAPLINE_NAMED_OBSTACLE(Treadmill, Obstacle);
+// Racers run onto it on purpose.
+class Treadmill : public Obstacle {
+public:
+    std::string_view TypeName() const override { return "Vantor.Application.Generation.Treadmill"; }
+    bool IsMeantToBeTouched() const override { return true; }
+};
 // The red slow-down board.
 LEAPLINE_NAMED_OBSTACLE(DecelerationBoard, Treadmill);
 
@@ -32,6 +37,7 @@ class InvisibleWallBouncer : public Obstacle {
 public:
     static constexpr const char* characterLayerName = "Character";
     std::string_view TypeName() const override { return "Vantor.Application.Generation.InvisibleWallBouncer"; }
+    bool IsMeantToBeTouched() const override { return true; }
     engine::Vector3 GetPushVector(const engine::Vector3&) const override { return {0.0f, 0.0f, -0.7f}; }
 };
 

@@ -8,6 +8,7 @@ namespace vantor::application::generation {
 class PassiveObstacle : public ObstacleBase {
 public:
     std::string_view TypeName() const override { return "Vantor.Application.Generation.PassiveObstacle"; }
+    bool IsHarmlessToTouch() const override { return true; }
     void OnCreate() override;
 };
 

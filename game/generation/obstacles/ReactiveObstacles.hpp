@@ -54,6 +54,7 @@ public:
     Portal* entry = nullptr;
     Portal* exit = nullptr;
     std::string_view TypeName() const override { return "Vantor.Application.Generation.PortalsPair"; }
+    bool IsMeantToBeTouched() const override { return true; }
     void VisitFields(engine::FieldVisitor& v) override;
     engine::Vector3 GetPushVector(const engine::Vector3&) const override { return pushForce; }
 };
@@ -80,6 +81,7 @@ class FinishParticle : public Obstacle {
 public:
     std::vector<engine::ParticleSystem*> particles;
     std::string_view TypeName() const override { return "Vantor.Application.Generation.FinishParticle"; }
+    bool IsMeantToBeTouched() const override { return true; }
     int GetPoolStartElementsCount() const override { return 2; }
     void Subscribe() override;
     void Unsubscribe() override;

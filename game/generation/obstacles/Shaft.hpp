@@ -7,6 +7,7 @@ namespace vantor::application::generation {
 class Shaft : public Obstacle {
 public:
     float speed = 1.0f;
+    bool MovesItsParts() const override { return true; }
     void VisitFields(engine::FieldVisitor& v) override;
     engine::Vector3 GetPushVector(const engine::Vector3&) const override { return {0.0f, 0.0f, obstaclePushBack}; }
 };

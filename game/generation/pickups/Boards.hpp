@@ -10,6 +10,7 @@ namespace vantor::application::generation {
 class Springboard : public SpringObstacle {
 public:
     std::string_view TypeName() const override { return "Vantor.Application.Generation.Springboard"; }
+    bool IsMeantToBeTouched() const override { return true; }
     bool ignoreStick() const override { return true; }
     void OnContactStarted(engine::Collider& other, const engine::Collision* contact) override;
 };
@@ -18,6 +19,8 @@ class Trampoline : public Springboard {
 public:
     static constexpr std::string_view animateSeqName = "animateTrampoline";
     std::string_view TypeName() const override { return "Vantor.Application.Generation.Trampoline"; }
+    bool IsHarmlessToTouch() const override { return true; }
+    bool CarriesASlide() const override { return true; }
     engine::Vector3 GetPushVector(const engine::Vector3&) const override;
     void OnInteractionEnter(engine::Collider& other, const engine::Collision* contact) override;
 };
@@ -25,6 +28,7 @@ public:
 class AccelerationBoard : public DynamicGenerationElement {
 public:
     std::string_view TypeName() const override { return "Vantor.Application.Generation.AccelerationBoard"; }
+    bool IsHarmlessToTouch() const override { return true; }
     void OnTriggerEnter(engine::Collider& other) override;
 };
 

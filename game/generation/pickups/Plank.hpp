@@ -52,6 +52,7 @@ public:
 
 class Plank : public DynamicGenerationElement {
 public:
+    bool IsHarmlessToTouch() const override { return true; }
     static constexpr int rewardStep = 5;
     static constexpr float minHeight = 2.5f;
     static constexpr float maxHeight = 11.25f;

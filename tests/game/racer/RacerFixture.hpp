@@ -105,8 +105,6 @@ protected:
             // Everything the game registers: the racer templates include effects too.
             Startup::RegisterTypes();
             managers::RacerSetup::RegisterTypes();
-            engine::ComponentRegistry::Register<engine::BoxCollider>("BoxCollider");
-            engine::ComponentRegistry::Register<engine::Rigidbody>("Rigidbody");
             vantor::framework::NodeTypes::Register<generation::Gap>("Vantor.Application.Generation.Gap");
             vantor::framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
             vantor::framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);

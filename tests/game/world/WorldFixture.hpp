@@ -31,6 +31,7 @@
 #include "game/generation/StickSpawnTrigger.hpp"
 #include "game/generation/pickups/Plank.hpp"
 #include "framework/managers/NodeTypes.hpp"
+#include "framework/managers/EngineComponents.hpp"
 #include "game/generation/WorldTypes.hpp"
 #include "game/generation/obstacles/HazardTypes.hpp"
 #include "game/generation/pickups/Boards.hpp"
@@ -64,15 +65,10 @@ inline engine::World& SharedWorld() {
     engine::LayerSettings::Load();
     world = new engine::World();
     using namespace vantor;
-    engine::ComponentRegistry::Register<engine::MeshFilter>("MeshFilter");
-    engine::ComponentRegistry::Register<engine::MeshRenderer>("MeshRenderer");
-    engine::ComponentRegistry::Register<engine::BoxCollider>("BoxCollider");
+    framework::RegisterEngineComponents();
     application::generation::RegisterWorldTypes();
     // Every level's opening straight holds the course key (which removes itself on the
     // levels that give none).
-    engine::ComponentRegistry::Register<engine::SphereCollider>("SphereCollider");
-    engine::ComponentRegistry::Register<engine::ParticleSystem>("ParticleSystem");
-    engine::ComponentRegistry::Register<engine::Light>("Light");
     framework::NodeTypes::Register<framework::Node>("Vantor.Framework.Node");
     framework::NodeTypes::Register<application::generation::Key>("Vantor.Application.Generation.Key");
     // The plank between blocks: its bar, boards, ghost and the poles on its run-up.

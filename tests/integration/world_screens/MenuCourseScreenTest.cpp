@@ -13,6 +13,7 @@
 #include "tests/game/world/WorldFixture.hpp"
 #include "tests/screens/ImageStats.hpp"
 #include "tests/screens/XvfbServer.hpp"
+#include "tests/screens/Artefacts.hpp"
 
 using namespace vantor::application;
 using namespace vantor::application::managers;
@@ -21,10 +22,7 @@ using leapline::test::Rgb;
 
 namespace {
 
-std::string Artefact(const std::string& name) {
-    std::filesystem::create_directories(LEAPLINE_TEST_OUTPUT_DIR);
-    return std::string(LEAPLINE_TEST_OUTPUT_DIR) + "/" + name;
-}
+using leapline::test::Artefact;
 
 // Where the player's racer waits at the start of a course.
 const engine::Vector3 playerStart{4.5f, 0.0f, 2.0f};

@@ -22,6 +22,7 @@
 #include "framework/services/publisher/LocalPublisher.hpp"
 #include "game/Startup.hpp"
 #include "tests/screens/ImageStats.hpp"
+#include "tests/screens/Artefacts.hpp"
 
 namespace {
 
@@ -29,10 +30,7 @@ namespace sv = vantor::framework::services;
 using leapline::test::Image;
 using leapline::test::Rgb;
 
-std::string Artifact(const std::string& name) {
-    std::filesystem::create_directories(LEAPLINE_TEST_OUTPUT_DIR);
-    return std::string(LEAPLINE_TEST_OUTPUT_DIR) + "/" + name;
-}
+using leapline::test::Artefact;
 
 Image Grab() {
     Image img;
@@ -79,7 +77,7 @@ TEST(AdCardsScreen, TheBannerAndTheRewardedCountdownDrawAndPayOnlyAtTheEnd) {
     runner.afterRender = [&](int64_t frame) {
         if (frame == 100) {
             menu = Grab();
-            engine::SaveScreenshot(Artifact("ads-banner-menu.png"));
+            engine::SaveScreenshot(Artefact("ads-banner-menu.png"));
         }
         for (int64_t at : {first, second, third})
             if (frame == at)
@@ -87,11 +85,11 @@ TEST(AdCardsScreen, TheBannerAndTheRewardedCountdownDrawAndPayOnlyAtTheEnd) {
                                        [&](bool ok) { results.push_back(ok ? 1 : 0); });
         if (frame == first + 150) {
             counting = Grab();
-            engine::SaveScreenshot(Artifact("ads-rewarded-countdown.png"));
+            engine::SaveScreenshot(Artefact("ads-rewarded-countdown.png"));
         }
         if (frame == second + 320) {
             earned = Grab();
-            engine::SaveScreenshot(Artifact("ads-rewarded-earned.png"));
+            engine::SaveScreenshot(Artefact("ads-rewarded-earned.png"));
         }
     };
     engine::RunOptions ro;

@@ -17,15 +17,14 @@
 
 #include "tests/screens/XvfbServer.hpp"
 
+#include "tests/screens/Artefacts.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string Artefact(const std::string& name) {
-    fs::create_directories(LEAPLINE_TEST_OUTPUT_DIR);
-    return std::string(LEAPLINE_TEST_OUTPUT_DIR) + "/" + name;
-}
+using leapline::test::Artefact;
 
 std::string Shell(const std::string& cmd) {
     std::string out;

@@ -12,14 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/screens/Artefacts.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Artefact(const std::string& name) {
-    fs::create_directories(LEAPLINE_TEST_OUTPUT_DIR);
-    return std::string(LEAPLINE_TEST_OUTPUT_DIR) + "/" + name;
-}
+using leapline::test::Artefact;
 
 int RunLeapline(const std::string& env, const std::string& args) {
     const std::string cmd = env + " '" + std::string(LEAPLINE_BINARY) + "' --headless --ads off " + args + " >/dev/null 2>&1";

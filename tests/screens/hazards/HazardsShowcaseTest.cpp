@@ -43,6 +43,7 @@
 #include "game/generation/WorldTypes.hpp"
 #include "game/generation/obstacles/HazardTypes.hpp"
 #include "framework/managers/SettingsManager.hpp"
+#include "framework/managers/EngineComponents.hpp"
 #include "game/settings/Store.hpp"
 #include "game/settings/Music.hpp"
 #include "game/settings/Sound.hpp"
@@ -50,16 +51,14 @@
 #include "game/settings/Application.hpp"
 #include "tests/screens/ImageStats.hpp"
 #include "tests/screens/XvfbServer.hpp"
+#include "tests/screens/Artefacts.hpp"
 
 namespace {
 
 using leapline::test::Image;
 using leapline::test::Rgb;
 
-std::string Artefact(const std::string& name) {
-    std::filesystem::create_directories(LEAPLINE_TEST_OUTPUT_DIR);
-    return std::string(LEAPLINE_TEST_OUTPUT_DIR) + "/" + name;
-}
+using leapline::test::Artefact;
 
 void RegisterOnce() {
     static bool done = false;
@@ -67,15 +66,7 @@ void RegisterOnce() {
     done = true;
     engine::Resources::SetAssetsFolder(LEAPLINE_TEST_ASSETS_DIR);
     engine::LayerSettings::Load();
-    using engine::ComponentRegistry;
-    ComponentRegistry::Register<engine::BoxCollider>("BoxCollider");
-    ComponentRegistry::Register<engine::SphereCollider>("SphereCollider");
-    ComponentRegistry::Register<engine::CapsuleCollider>("CapsuleCollider");
-    ComponentRegistry::Register<engine::Rigidbody>("Rigidbody");
-    ComponentRegistry::Register<engine::Light>("Light");
-    ComponentRegistry::Register<engine::MeshFilter>("MeshFilter");
-    ComponentRegistry::Register<engine::MeshRenderer>("MeshRenderer");
-    ComponentRegistry::Register<engine::ParticleSystem>("ParticleSystem");
+    vantor::framework::RegisterEngineComponents();
     vantor::framework::NodeTypes::Register<vantor::framework::Node>("Vantor.Framework.Node");
     vantor::application::generation::RegisterWorldTypes();
     vantor::application::generation::RegisterHazardTypes();

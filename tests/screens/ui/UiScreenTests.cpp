@@ -15,13 +15,14 @@
 #include <vector>
 
 #include "DemoHud.hpp"
-#include "engine/render/RenderDemo.hpp"
+#include "tests/screens/RenderDemo.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/platform/Runner.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "tests/screens/Artefacts.hpp"
 
 extern char** environ;
 
@@ -176,10 +177,7 @@ struct HudWindow {
     }
 };
 
-std::string Artifact(const std::string& name) {
-    std::filesystem::create_directories(LEAPLINE_TEST_OUTPUT_DIR);
-    return std::string(LEAPLINE_TEST_OUTPUT_DIR) + "/" + name;
-}
+using leapline::test::Artefact;
 
 void CheckHud(HudWindow& w, const std::string& png, bool skyInTheMiddle = true) {
     Pixels px;
@@ -241,26 +239,26 @@ TEST_F(UiScreen, HudDrawsUnderXvfb) {
     RequireXvfb();
     if (IsSkipped()) return;
     HudWindow w(false);
-    CheckHud(w, Artifact("ui-hud-xvfb.png"));
+    CheckHud(w, Artefact("ui-hud-xvfb.png"));
 }
 
 TEST_F(UiScreen, HudDrawsOffscreen) {
     HudWindow w(true);
-    CheckHud(w, Artifact("ui-hud-offscreen.png"));
+    CheckHud(w, Artefact("ui-hud-offscreen.png"));
 }
 
 // The finished frame: the lit course, fog, particles, a trail and shadows with the HUD
 // over it, through the offscreen driver and in a window under Xvfb.
 TEST_F(UiScreen, HudOverTheLitCourseOffscreen) {
     HudWindow w(true, kWidth, kHeight, /*withCourse=*/true);
-    CheckHud(w, Artifact("demo-course-and-hud-offscreen.png"), /*skyInTheMiddle=*/false);
+    CheckHud(w, Artefact("demo-course-and-hud-offscreen.png"), /*skyInTheMiddle=*/false);
 }
 
 TEST_F(UiScreen, HudOverTheLitCourseUnderXvfb) {
     RequireXvfb();
     if (IsSkipped()) return;
     HudWindow w(false, kWidth, kHeight, /*withCourse=*/true);
-    CheckHud(w, Artifact("demo-course-and-hud-xvfb.png"), /*skyInTheMiddle=*/false);
+    CheckHud(w, Artefact("demo-course-and-hud-xvfb.png"), /*skyInTheMiddle=*/false);
 }
 
 TEST_F(UiScreen, WideWindowKeepsThePortraitLayoutWhole) {
@@ -270,7 +268,7 @@ TEST_F(UiScreen, WideWindowKeepsThePortraitLayoutWhole) {
     runner.afterRender = [&](int64_t frame) {
         if (frame != 3) return;
         px.rgba = ReadScreenPixels(px.width, px.height);
-        SaveScreenshot(Artifact("ui-hud-wide-offscreen.png"));
+        SaveScreenshot(Artefact("ui-hud-wide-offscreen.png"));
     };
     RunOptions opts;
     opts.frames = 4;
@@ -320,7 +318,7 @@ TEST_F(UiScreen, RealClickReachesTheButtonAndMissesReachTheLayer) {
     };
     runner.Run(RunOptions{});
     clicker.join();
-    SaveScreenshot(Artifact("ui-click-xvfb.png"));
+    SaveScreenshot(Artefact("ui-click-xvfb.png"));
 
     EXPECT_EQ(button->clicks, 1) << "the click on the button did not reach it";
     EXPECT_EQ(layer->clicks, 1) << "the click outside the button did not reach the full-screen layer";

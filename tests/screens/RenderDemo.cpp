@@ -1,4 +1,4 @@
-#include "engine/render/RenderDemo.hpp"
+#include "tests/screens/RenderDemo.hpp"
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Time.hpp"

@@ -1,5 +1,5 @@
 #pragma once
-// A self-contained showcase scene for screen tests, benchmarks and first runs: a lit
+// A self-contained showcase scene for the screen tests: a lit
 // low-poly course of platforms over a meadow with trees, clouds, a saw, a wall,
 // coins, racers with a trail, dust and sparks, a laser with its light, shadows and
 // fog into the sky. Knows nothing of the game.
