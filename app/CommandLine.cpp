@@ -8,6 +8,7 @@
 #include <regex>
 #include <type_traits>
 
+#include "engine/platform/CrashHandler.hpp"
 #include "game/managers/CounterManager.hpp"
 
 namespace leapline {
@@ -39,35 +40,77 @@ CLI::Validator WholeNumber(T min, T max) {
 ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out) {
     CLI::App app{"Leapline: run, plant the pole, vault."};
     app.name("leapline");
+    app.footer("Hold the left mouse button, a touch, SPACE or a controller's (A) or right trigger to plant the pole; "
+               "let go to vault.\nEscape, a controller's B or Start is the back key. F11: full screen. F12: a "
+               "picture into your pictures folder.");
+    bool version = false;
+    app.set_help_flag("-h,--help", "print this help and exit")->group("Playing");
     std::string window;
-    app.add_flag("--headless", out.headless, "run without a window, sound or GL, at a fixed 1/60 s frame");
     const int64_t maxFrame = std::numeric_limits<int64_t>::max();
-    app.add_option("--frames", out.frames, "stop after N frames")->check(WholeNumber<int64_t>(0, maxFrame));
-    auto* seed = app.add_option("--seed", out.seed, "seed of every random choice (default: from the clock)")
-                     ->check(WholeNumber<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
-    app.add_option("--data-dir", out.dataDir, "folder of the saved progress (default: $XDG_DATA_HOME/leapline)");
+    // For players first; then what tests, level design and clip making use.
+    const std::string players = "Playing", developers = "Testing, replays and pictures";
+    app.add_flag("--version", version, "print the version and build and exit")->group(players);
+    app.add_option("--window", window, "window size in pixels, WxH (default: as last time, else 540x960)")->type_name("WxH")->group(players);
+    app.add_flag("--fullscreen", out.fullscreen, "start in full screen (F11 toggles; default: as last time)")->group(players);
+    app.add_option("--data-dir", out.dataDir, "folder of the saved progress (default: $XDG_DATA_HOME/leapline)")->type_name("DIR")->group(players);
+    app.add_option("--level", out.level, "start at level N, as if the stored level counter said so")
+        ->check(WholeNumber<int>(1, vantor::application::managers::CounterManager::maxLevel))
+        ->group(players);
+    app.add_option("--ads", out.ads, "on or off: paid-for ads (banner, interstitials), kept as the player's choice")
+        ->check(CLI::IsMember({"on", "off"}))
+        ->group(players);
+    app.add_option("--record", out.record, "write the run's input to FILE, to play it back with --input FILE")->type_name("FILE")->group(players);
+
+    auto* headless = app.add_flag("--headless", out.headless, "run without a window, sound or GL, at a fixed 1/60 s frame")->group(developers);
+    app.add_option("--frames", out.frames, "stop after N frames")->check(WholeNumber<int64_t>(0, maxFrame))->group(developers);
+    auto* seed = app.add_option("--seed", out.seed, "seed of every random choice (default: a recording's, else from the clock)")
+                     ->check(WholeNumber<uint64_t>(0, std::numeric_limits<uint64_t>::max()))
+                     ->group(developers);
+    app.add_option("--input", out.inputScript, "play back an input script or a --record recording ('FRAME down|up|move X Y', 'FRAME key NAME', ...)")
+        ->check(CLI::ExistingFile)
+        ->group(developers);
     app.add_option("--assets", out.assetsDir, "resource root to load instead of the built-in assets")
-        ->check(CLI::ExistingDirectory);
-    app.add_option("--input", out.inputScript, "script of timed input: 'FRAME down|up|move X Y' or 'FRAME key NAME'")
-        ->check(CLI::ExistingFile);
-    app.add_option("--window", window, "window size in pixels, WxH (default 540x960)");
-    app.add_flag("--fullscreen", out.fullscreen, "start in full screen (F11 toggles)");
-    app.add_option("--trace", out.trace, "write every raised event to FILE as JSON lines");
-    auto* shot = app.add_option("--screenshot", out.screenshot, "write a PNG of frame --at to FILE (headless: through the offscreen driver)");
+        ->check(CLI::ExistingDirectory)
+        ->group(developers);
+    app.add_option("--trace", out.trace, "write every raised event to FILE as JSON lines")->type_name("FILE")->group(developers);
+    auto* shot = app.add_option("--screenshot", out.screenshot, "write a PNG of frame --at to FILE (headless: through the offscreen driver)")
+                     ->type_name("FILE")
+                     ->group(developers);
     app.add_option("--at", out.screenshotAt, "frame of --screenshot (default: the last frame)")
         ->check(WholeNumber<int64_t>(0, maxFrame))
-        ->needs(shot);
-    app.add_flag("--autoplay", out.autoplay, "a built-in player presses before gaps and walls and lets go near the perfect window");
-    app.add_flag("--autoplay-race", out.autoplayRace, "like --autoplay in the race only: the screens after it wait for your taps");
+        ->needs(shot)
+        ->group(developers);
+    app.add_option("--record-audio", out.recordAudio, "headless: write everything the game sounds to FILE (WAV, 32-bit float stereo)")
+        ->type_name("FILE")
+        ->needs(headless)
+        ->group(developers);
+    auto* frames = app.add_option("--record-frames", out.recordFrames, "write frames --from to --to as numbered PNGs into DIR")
+                       ->type_name("DIR")
+                       ->group(developers);
+    app.add_option("--from", out.recordFrom, "first frame of --record-frames (default 0)")
+        ->check(WholeNumber<int64_t>(0, maxFrame))
+        ->needs(frames)
+        ->group(developers);
+    auto* to = app.add_option("--to", out.recordTo, "last frame of --record-frames (default: the last frame)")
+                   ->check(WholeNumber<int64_t>(0, maxFrame))
+                   ->needs(frames)
+                   ->group(developers);
+    app.add_flag("--autoplay", out.autoplay, "a built-in player presses before gaps and walls and lets go near the perfect window")
+        ->group(developers);
+    app.add_flag("--autoplay-race", out.autoplayRace, "like --autoplay in the race only: the screens after it wait for your taps")
+        ->group(developers);
     app.add_option("--autoplay-jitter", out.autoplayJitterMs, "--autoplay releases off by up to MS milliseconds either way")
-        ->check(CLI::Range(0, 1000));
+        ->check(CLI::Range(0, 1000))
+        ->group(developers);
     app.add_option("--autoplay-miss", out.autoplayMiss, "share (0 to 1) of hazards --autoplay lets pass without a press")
-        ->check(CLI::Range(0.0f, 1.0f));
-    app.add_flag("--bench", out.bench, "print frames per second of game logic and heap allocations per frame");
-    app.add_option("--level", out.level, "start at level N, as if the stored level counter said so")
-        ->check(WholeNumber<int>(1, vantor::application::managers::CounterManager::maxLevel));
-    app.add_option("--ads", out.ads, "on or off: paid-for ads (banner, interstitials), kept as the player's choice")
-        ->check(CLI::IsMember({"on", "off"}));
+        ->check(CLI::Range(0.0f, 1.0f))
+        ->group(developers);
+    app.add_flag("--bench", out.bench, "print frames per second of game logic and heap allocations per frame")->group(developers);
+    // Hidden: for testing the crash reports.
+    app.add_option("--debug-crash", out.debugCrash, "end the run with a fault of this kind at frame 2")
+        ->check(CLI::IsMember(engine::CrashHandler::CrashKinds()))
+        ->group("");
+    auto* fullscreen = app.get_option("--fullscreen");
 
     try {
         app.parse(argc, argv);
@@ -78,7 +121,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out
         if (auto nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
         return {ParseResult::Kind::Error, "leapline: " + what + " (see --help)", 2};
     }
+    if (version) return {ParseResult::Kind::Version, {}, 0};
     out.seedGiven = seed->count() > 0;
+    out.windowGiven = !window.empty();
+    out.fullscreenGiven = fullscreen->count() > 0;
+    if (to->count() > 0 && out.recordTo < out.recordFrom)
+        return {ParseResult::Kind::Error, "leapline: --to: frame " + std::to_string(out.recordTo) + " comes before --from " + std::to_string(out.recordFrom), 2};
     if (!window.empty()) {
         static const std::regex size(R"((\d{2,5})[xX](\d{2,5}))");
         std::smatch m;

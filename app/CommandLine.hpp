@@ -33,11 +33,22 @@ struct CommandLine {
     std::string ads;
     std::string trace;
     std::string screenshot;
+    // Headless: everything the game sounds, written as a WAV file at the end.
+    std::string recordAudio;
     int64_t screenshotAt = -1;
+    // Developers: end the run with this kind of fault at frame 2 (the error reports).
+    std::string debugCrash;
+    // Writes the run's input as a script that --input plays back.
+    std::string record;
+    // Numbered PNG frames of frames [recordFrom, recordTo] into this folder.
+    std::string recordFrames;
+    int64_t recordFrom = 0, recordTo = -1;
+    // --window or --fullscreen given: they win over the remembered window.
+    bool windowGiven = false, fullscreenGiven = false;
 };
 
 struct ParseResult {
-    enum class Kind { Run, Help, Error } kind = Kind::Run;
+    enum class Kind { Run, Help, Version, Error } kind = Kind::Run;
     std::string message;  // help text or the one-line error
     int exitCode = 0;
 };

@@ -1,6 +1,8 @@
 #include "app/Session.hpp"
 
 #include "engine/io/Resources.hpp"
+#include "engine/platform/NetworkState.hpp"
+#include "engine/platform/UrlOpener.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshLibrary.hpp"
 #include "engine/ui/SpriteAtlas.hpp"
@@ -14,6 +16,11 @@ std::unique_ptr<engine::Platform> MakePlatform(const SessionOptions& o) {
     wo.width = o.width;
     wo.height = o.height;
     wo.fullscreen = o.fullscreen;
+    wo.x = o.x;
+    wo.y = o.y;
+    wo.display = o.display;
+    // The course is laid out for a phone held upright: never stretched sideways.
+    wo.letterbox = true;
     wo.offscreen = o.headless;
     // Frames of a picture run must not wait for a display refresh that is not there.
     wo.vsync = !o.headless;
@@ -44,6 +51,12 @@ Session::Session(const SessionOptions& o)
     render_ = std::make_unique<engine::RenderSystem>(world_);
     if (auto atlas = engine::Resources::Find("Sprites", "atlas", ".json"))
         engine::SpriteAtlas::SetDefault(engine::SpriteAtlas::Load(atlas->path.parent_path().string()));
+    if (o.headless) {
+        // A headless run is the same on every machine (the preload's length follows the
+        // network) and leaves the desktop alone: links are checked and logged only.
+        engine::NetworkMonitor::Shared().Pin(engine::Reachability::NotReachable);
+        engine::UrlOpener::SetEnabled(false);
+    }
 }
 
 Session::~Session() = default;

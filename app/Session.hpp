@@ -2,7 +2,9 @@
 // Everything one run of the game owns, in construction order: the world, then the
 // engine systems that step it (they unregister from the world when they go, so they are
 // destroyed first). Built the same way windowed, headless and headless-with-pictures.
+#include <climits>
 #include <memory>
+#include <string>
 
 #include "engine/anim/AnimatorSystem.hpp"
 #include "engine/audio/AudioSystem.hpp"
@@ -19,6 +21,9 @@ struct SessionOptions {
     bool pictures = false;   // headless but with GL through the offscreen driver
     bool fullscreen = false;
     int width = 540, height = 960;
+    // Where the window was last time (see engine::WindowOptions).
+    int x = INT_MIN, y = INT_MIN;
+    std::string display;
 };
 
 class Session {
@@ -28,6 +33,7 @@ public:
 
     engine::World& world() { return world_; }
     engine::Platform& platform() { return *platform_; }
+    engine::AudioSystem& audio() { return audio_; }
     engine::RenderSystem* render() { return render_.get(); }
 
 private:

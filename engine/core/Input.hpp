@@ -28,6 +28,8 @@ public:
     // Called once per frame before anything reads input: applies what was pushed.
     static void BeginFrame();
     static void Reset();
+    // What was pushed since the last BeginFrame (a recorder writes it down).
+    static const std::vector<InputEvent>& pending() { return s_.queue; }
     // Window size in pixels, so positions can be converted (set by the platform).
     static void SetScreenSize(int width, int height);
 

@@ -23,8 +23,12 @@ bool ParseFloat(const std::string& s, float& out) {
     return r.ec == std::errc() && r.ptr == v.data() + v.size() && std::isfinite(out);
 }
 
+constexpr const char* headerMark = "# leapline input:";
+
+}  // namespace
+
 // The names the platform layer gives keys, as a script may write them.
-bool KnownKey(const std::string& k) {
+bool InputScript::IsKnownKey(const std::string& k) {
     static const char* const named[] = {"Escape", "Return", "Space",  "Tab",  "Backspace",
                                         "Up",     "Down",   "Left",   "Right"};
     for (const char* n : named)
@@ -38,7 +42,54 @@ bool KnownKey(const std::string& k) {
     return false;
 }
 
+namespace {
+
+// "seed=S level=L window=WxH"; an unknown or bad field is an error naming it.
+template <typename Fail>
+void ParseHeader(const std::string& text, InputScript::Header& h, Fail fail) {
+    std::istringstream words(text);
+    for (std::string w; words >> w;) {
+        auto eq = w.find('=');
+        std::string key = w.substr(0, eq), value = eq == std::string::npos ? "" : w.substr(eq + 1);
+        int64_t n = 0;
+        if (key == "seed") {
+            auto r = std::from_chars(value.data(), value.data() + value.size(), h.seed);
+            if (value.empty() || r.ec != std::errc() || r.ptr != value.data() + value.size()) fail("header: bad seed '" + value + "'");
+            h.hasSeed = true;
+        } else if (key == "level") {
+            if (!ParseInt(value, n) || n < 1 || n > 1000000) fail("header: bad level '" + value + "'");
+            h.level = static_cast<int>(n);
+        } else if (key == "window") {
+            auto x = value.find('x');
+            int64_t ww = 0, hh = 0;
+            if (x == std::string::npos || !ParseInt(value.substr(0, x), ww) || !ParseInt(value.substr(x + 1), hh) ||
+                ww < 64 || hh < 64 || ww > 16384 || hh > 16384)
+                fail("header: bad window size '" + value + "'");
+            h.width = static_cast<int>(ww);
+            h.height = static_cast<int>(hh);
+        } else if (key == "autoplay") {
+            if (value != "all" && value != "race") fail("header: autoplay is 'all' or 'race', not '" + value + "'");
+            h.autoplay = value;
+        } else if (key == "jitter") {
+            if (!ParseInt(value, n) || n < 0 || n > 1000) fail("header: bad jitter '" + value + "'");
+            h.autoplayJitterMs = static_cast<int>(n);
+        } else if (key == "miss") {
+            float f = 0;
+            if (!ParseFloat(value, f) || f < 0.0f || f > 1.0f) fail("header: bad miss '" + value + "'");
+            h.autoplayMiss = f;
+        } else {
+            fail("header: unknown field '" + key + "'");
+        }
+    }
+}
+
 }  // namespace
+
+std::optional<float> InputScript::FrameTime(int64_t frame) const {
+    auto it = frameTimes_.find(frame);
+    if (it == frameTimes_.end()) return std::nullopt;
+    return it->second;
+}
 
 InputScript InputScript::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -54,10 +105,14 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
     std::string line;
     int lineNo = 0;
     auto fail = [&](const std::string& why) {
-        throw InputScriptError(source + ":" + std::to_string(lineNo) + ": " + why + " (expected 'FRAME down|up|move X Y', 'FRAME key NAME', 'FRAME focus lost|gained' or 'FRAME window minimised|restored')");
+        throw InputScriptError(source + ":" + std::to_string(lineNo) + ": " + why + " (expected 'FRAME down|up|move X Y', 'FRAME key NAME', 'FRAME focus lost|gained', 'FRAME window minimised|restored', 'FRAME dt SECONDS' or 'FRAME quit')");
     };
     while (std::getline(lines, line)) {
         ++lineNo;
+        if (line.rfind(headerMark, 0) == 0) {
+            ParseHeader(line.substr(std::string_view(headerMark).size()), script.header_, fail);
+            continue;
+        }
         if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         std::istringstream words(line);
         std::vector<std::string> w;
@@ -69,7 +124,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         const std::string& kind = w[1];
         if (kind == "key") {
             if (w.size() != 3) fail("a key event takes one key name");
-            if (!KnownKey(w[2]))
+            if (!IsKnownKey(w[2]))
                 fail("unknown key '" + w[2] + "' (keys: Escape, Return, Space, Tab, Backspace, Up, Down, Left, Right, A-Z, 0-9, F1-F12)");
             e.event.kind = InputEvent::Kind::Key;
             e.event.key = w[2];
@@ -79,6 +134,16 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
             e.event.phase = kind == "down" ? PointerPhase::Down : kind == "up" ? PointerPhase::Up : PointerPhase::Move;
             if (!ParseFloat(w[2], e.event.position.x) || !ParseFloat(w[3], e.event.position.y))
                 fail("X and Y must be finite numbers, got '" + w[2] + "' and '" + w[3] + "'");
+        } else if (kind == "quit") {
+            if (w.size() != 2) fail("a quit line takes nothing after it");
+            if (!script.quitFrame_ || e.frame < *script.quitFrame_) script.quitFrame_ = e.frame;
+            continue;
+        } else if (kind == "dt") {
+            float dt = 0;
+            if (w.size() != 3 || !ParseFloat(w[2], dt) || dt <= 0.0f || dt > 1.0f)
+                fail("a dt line takes the frame's length in seconds (above 0, at most 1)");
+            script.frameTimes_[e.frame] = dt;
+            continue;
         } else if (kind == "focus" || kind == "window") {
             const bool focus = kind == "focus";
             const char* on = focus ? "gained" : "restored";

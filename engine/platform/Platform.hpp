@@ -2,6 +2,7 @@
 // engine/platform: where frames come from. A platform polls the window (or nothing,
 // headless), feeds engine::Input, reports focus and quit, and presents the frame.
 // The SDL2 backend and the headless backend share this interface; HTTP lives here too.
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,7 +28,34 @@ struct WindowOptions {
     // Ask for an OpenGL ES 3.0 context first (the phone and web profile) instead of
     // desktop GL 3.3 core; shaders are checked under both.
     bool preferGles = false;
+    // Where the window was last time: its top-left corner on the desktop and the name
+    // of its display. A display that is gone, or a corner off every display, falls back
+    // to the centre of the first display.
+    int x = INT_MIN, y = INT_MIN;
+    std::string display;
+    // Keep a portrait shape in a wider window: a centred view with bars of the sky
+    // colour at the sides, input mapped into the view (the game asks for it).
+    bool letterbox = false;
 };
+
+// Pixels of the window's drawable, origin bottom left (GL's convention).
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A window's placement as the player left it, for the next start. Size and corner are
+// the windowed ones, also while full screen.
+struct WindowState {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool fullscreen = false;
+    std::string display;
+};
+
+// The width/height of the game's portrait view (the phone shape it is laid out for).
+inline constexpr float portraitAspect = 9.0f / 16.0f;
+// The part of a window (w x h) the game's view takes: the whole window unless it is
+// wider than the portrait shape, then a centred full-height strip.
+PixelRect LetterboxRect(int width, int height);
 
 class Platform {
 public:
@@ -50,11 +78,20 @@ public:
     virtual bool headless() const = 0;
     // True when a GL context is current (windowed or offscreen).
     virtual bool hasGraphics() const { return false; }
+    // The game's view in window coordinates (input positions are in these): the whole
+    // window, or its letterboxed portrait part.
     virtual int width() const = 0;
     virtual int height() const = 0;
-    // Drawable size in pixels (differs from width/height on high-DPI screens).
+    // The view's size in drawable pixels (differs from width/height on high-DPI screens).
     virtual int drawableWidth() const { return width(); }
     virtual int drawableHeight() const { return height(); }
+    // Where the view lies in the window's whole drawable, and that drawable's size; the
+    // renderer fills the rest with the sky colour.
+    virtual PixelRect viewInDrawable() const { return {0, 0, drawableWidth(), drawableHeight()}; }
+    virtual int windowDrawableWidth() const { return drawableWidth(); }
+    virtual int windowDrawableHeight() const { return drawableHeight(); }
+    // The window's placement to remember; false for headless and offscreen runs.
+    virtual bool windowState(WindowState&) const { return false; }
     virtual void SetFullscreen(bool) {}
     virtual void* glGetProcAddress(const char*) const { return nullptr; }
 

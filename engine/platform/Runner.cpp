@@ -6,38 +6,42 @@
 namespace engine {
 
 int64_t Runner::Run(const RunOptions& options) {
+    using C = InputScript::WindowChange;
+    int64_t frame = 0, pass = 0;
+    InputRecorder* recorder = options.recorder;
     Platform::Callbacks callbacks;
-    callbacks.focus = [this](bool f) {
+    callbacks.focus = [this, recorder, &pass](bool f) {
         if (focused_ == f) return;
         focused_ = f;
+        if (recorder) recorder->Window(pass, f ? C::FocusGained : C::FocusLost);
         world_.SendFocus(f);
     };
-    callbacks.pause = [this](bool p) {
+    callbacks.pause = [this, recorder, &pass](bool p) {
         if (minimised_ == p) return;
         minimised_ = p;
+        if (recorder) recorder->Window(pass, p ? C::Minimised : C::Restored);
         world_.SendPause(p);
     };
     callbacks.quit = [this] { quit_ = true; };
     platform_.SetCallbacks(callbacks);
     auto onWindow = [&callbacks](InputScript::WindowChange c) {
-        using C = InputScript::WindowChange;
         if (c == C::FocusLost || c == C::FocusGained) callbacks.focus(c == C::FocusGained);
         else callbacks.pause(c == C::Minimised);
     };
 
-    int64_t frame = 0, pass = 0;
     double last = platform_.Now();
-    while (!quit_ && (options.frames < 0 || pass < options.frames)) {
+    quitRequested_ = false;
+    while (!quit_ && !quitRequested_ && (options.frames < 0 || pass < options.frames)) {
+        if (options.script && options.script->quitFrame() && pass >= *options.script->quitFrame()) break;
         if (options.script) options.script->PushFrame(pass, onWindow);
         if (!platform_.PollEvents()) break;
-        ++pass;
         if (suspended()) {
             // Nothing advances: no frame, no time; the window's events still come in.
+            ++pass;
             platform_.WaitEvents(0.1);
             last = platform_.Now();
             continue;
         }
-        Input::BeginFrame();
         float dt = options.headlessFrame;
         if (!platform_.headless()) {
             double now = platform_.Now();
@@ -45,10 +49,24 @@ int64_t Runner::Run(const RunOptions& options) {
             last = now;
             if (frame == 0) dt = options.headlessFrame;
         }
+        // A recording of a window run carries its frame lengths: played back, each frame
+        // is as long as it was.
+        if (options.script)
+            if (auto recorded = options.script->FrameTime(pass)) dt = *recorded;
+        if (recorder) {
+            recorder->Events(pass, Input::pending());
+            if (!platform_.headless()) recorder->FrameTime(pass, dt);
+        }
+        ++pass;
+        Input::BeginFrame();
         world_.Frame(dt);
         if (afterRender) afterRender(frame);
         platform_.Present();
         ++frame;
+    }
+    if (recorder) {
+        recorder->Quit(pass);
+        recorder->Flush();
     }
     world_.SendQuit();
     return frame;

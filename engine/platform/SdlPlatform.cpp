@@ -5,7 +5,10 @@
 
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/GameControllers.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/platform/Sensors.hpp"
+#include "SdlGameControllers.hpp"
 
 namespace engine {
 namespace {
@@ -28,6 +31,8 @@ public:
             throw PlatformError(std::string("cannot open a window (no display?): ") + SDL_GetError() +
                                 "; run with --headless to play without one");
         }
+        // Controllers belong to a player at a window; offscreen runs stay deterministic.
+        if (!o.offscreen) GameControllers::Open();
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         fullscreen_ = o.fullscreen;
@@ -40,14 +45,23 @@ public:
             throw PlatformError("cannot create an OpenGL 3.3 or GLES 3.0 window: " + err);
         }
         SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
-        SDL_GetWindowSize(window_, &w_, &h_);
-        Input::SetScreenSize(w_, h_);
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+        if (o.fullscreen) {
+            // The size and corner to come back to are the asked-for window's.
+            windowed_ = {o.x == INT_MIN ? 0 : o.x, o.y == INT_MIN ? 0 : o.y, o.width, o.height, false, {}};
+        }
+        Relayout();
         start_ = SDL_GetPerformanceCounter();
         SetGraphicsPlatform(this);
+        // Offscreen runs are headless: no device sensors there.
+        if (!o.offscreen) Sensors::Open();
     }
 
     ~SdlPlatform() override {
         if (GraphicsPlatform() == this) SetGraphicsPlatform(nullptr);
+        Sensors::Close();
+        GameControllers::Close();
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_Quit();
@@ -56,6 +70,7 @@ public:
     bool PollEvents() override {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (sdl::HandleControllerEvent(e)) continue;
             switch (e.type) {
                 case SDL_QUIT:
                     quit_ = true;
@@ -63,15 +78,15 @@ public:
                 case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                        Input::PushPointer(PointerPhase::Down, {float(e.button.x), float(e.button.y)});
+                        Input::PushPointer(PointerPhase::Down, ToView(e.button.x, e.button.y));
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                        Input::PushPointer(PointerPhase::Up, {float(e.button.x), float(e.button.y)});
+                        Input::PushPointer(PointerPhase::Up, ToView(e.button.x, e.button.y));
                     break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which != SDL_TOUCH_MOUSEID)
-                        Input::PushPointer(PointerPhase::Move, {float(e.motion.x), float(e.motion.y)});
+                        Input::PushPointer(PointerPhase::Move, ToView(e.motion.x, e.motion.y));
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERUP:
@@ -108,15 +123,30 @@ public:
     bool glesContext() const override { return es_; }
     int width() const override { return w_; }
     int height() const override { return h_; }
-    int drawableWidth() const override {
+    int drawableWidth() const override { return ViewInDrawable().width; }
+    int drawableHeight() const override { return ViewInDrawable().height; }
+    PixelRect viewInDrawable() const override { return ViewInDrawable(); }
+    int windowDrawableWidth() const override {
         int w, h;
         SDL_GL_GetDrawableSize(window_, &w, &h);
         return w;
     }
-    int drawableHeight() const override {
+    int windowDrawableHeight() const override {
         int w, h;
         SDL_GL_GetDrawableSize(window_, &w, &h);
         return h;
+    }
+    bool windowState(WindowState& out) const override {
+        if (options_.offscreen) return false;
+        out.x = windowed_.x;
+        out.y = windowed_.y;
+        out.width = windowed_.width;
+        out.height = windowed_.height;
+        out.fullscreen = fullscreen_;
+        int index = SDL_GetWindowDisplayIndex(window_);
+        const char* name = index >= 0 ? SDL_GetDisplayName(index) : nullptr;
+        out.display = name ? name : "";
+        return true;
     }
     void SetFullscreen(bool on) override {
         SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -132,8 +162,9 @@ private:
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        SDL_Window* w = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         options_.width, options_.height, flags);
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        StartPlacement(x, y);
+        SDL_Window* w = SDL_CreateWindow(options_.title.c_str(), x, y, options_.width, options_.height, flags);
         if (!w) return nullptr;
         context_ = SDL_GL_CreateContext(w);
         if (!context_) {
@@ -160,10 +191,18 @@ private:
                 if (callbacks_.pause) callbacks_.pause(false);
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-                w_ = w.data1;
-                h_ = w.data2;
-                Input::SetScreenSize(w_, h_);
+                if (!fullscreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
+                    windowed_.width = w.data1;
+                    windowed_.height = w.data2;
+                }
+                Relayout();
                 if (callbacks_.resized) callbacks_.resized(w_, h_);
+                break;
+            case SDL_WINDOWEVENT_MOVED:
+                if (!fullscreen_) {
+                    windowed_.x = w.data1;
+                    windowed_.y = w.data2;
+                }
                 break;
             case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
             default: break;
@@ -172,7 +211,7 @@ private:
 
     void HandleFinger(const SDL_TouchFingerEvent& f) {
         // Only the first finger drives the pointer.
-        Vector2 p{f.x * float(w_), f.y * float(h_)};
+        Vector2 p{f.x * float(windowW_) - float(viewX_), f.y * float(windowH_)};
         if (f.type == SDL_FINGERDOWN) {
             if (finger_ >= 0) return;
             finger_ = f.fingerId;
@@ -201,8 +240,54 @@ private:
         }
     }
 
+    // Picks the start corner: where the window was, on the display it was on, when that
+    // display is still there and the corner lies on it; else centred on the first one.
+    void StartPlacement(int& x, int& y) const {
+        if (options_.offscreen || options_.display.empty()) return;
+        const int displays = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < displays; ++i) {
+            const char* name = SDL_GetDisplayName(i);
+            if (!name || options_.display != name) continue;
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(i, &bounds) != 0) break;
+            SDL_Point corner{options_.x, options_.y};
+            if (options_.x != INT_MIN && SDL_PointInRect(&corner, &bounds)) {
+                x = options_.x;
+                y = options_.y;
+            } else {
+                x = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(i));
+                y = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(i));
+            }
+            return;
+        }
+        Log::Info("the display '" + options_.display + "' the window was on is gone; starting on the first display");
+    }
+
+    // The view's part of the window, after every size change.
+    void Relayout() {
+        SDL_GetWindowSize(window_, &windowW_, &windowH_);
+        PixelRect view = options_.letterbox ? LetterboxRect(windowW_, windowH_) : PixelRect{0, 0, windowW_, windowH_};
+        viewX_ = view.x;
+        w_ = view.width;
+        h_ = view.height;
+        Input::SetScreenSize(w_, h_);
+    }
+
+    PixelRect ViewInDrawable() const {
+        int dw, dh;
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        if (w_ == windowW_ || windowW_ <= 0) return {0, 0, dw, dh};
+        const float scale = float(dw) / float(windowW_);
+        const int width = static_cast<int>(float(w_) * scale + 0.5f);
+        return {static_cast<int>(float(viewX_) * scale + 0.5f), 0, width, dh};
+    }
+
+    Vector2 ToView(int x, int y) const { return {float(x - viewX_), float(y)}; }
+
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
+    WindowState windowed_;
+    int windowW_ = 0, windowH_ = 0, viewX_ = 0;
     SDL_GLContext context_ = nullptr;
     int w_ = 0, h_ = 0;
     Uint64 start_ = 0;

@@ -230,6 +230,8 @@ struct RenderSystem::Impl {
     size_t instanceCap = 0, streamVCap = 0, streamICap = 0, overlayVCap = 0, overlayICap = 0;
     int shadowSize = 0;
     std::unique_ptr<RenderTexture> postTarget;
+    // The view while the window is letterboxed (see BindScreen).
+    std::unique_ptr<RenderTexture> screenTarget;
 
     std::vector<DrawItem> items;
     std::vector<InstanceData> pending, instances;
@@ -838,12 +840,19 @@ struct RenderSystem::Impl {
         stats.cameras += 1;
     }
 
+    // The screen, or while the window is letterboxed the view-sized target that is
+    // copied into the middle of the window at the end of the frame.
+    void BindScreen() {
+        if (screenTarget) screenTarget->Bind();
+        else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
     void RenderOne(Camera& cam, bool screenShadows) {
         if (cam.targetTexture()) {
             shadowOn = false;
             if (!cam.targetTexture()->Bind()) return;
             CameraPass(cam, cam.targetTexture()->width(), cam.targetTexture()->height(), true);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            BindScreen();
             return;
         }
         if (screenShadows) RenderShadows(cam);
@@ -853,14 +862,14 @@ struct RenderSystem::Impl {
             w = postTarget->width();
             h = postTarget->height();
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            BindScreen();
         }
         CameraPass(cam, w, h, false);
     }
 
     void DrawPost() {
         const ShaderProgram* p = ShaderProgram::Get(post->shader());
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        BindScreen();
         int w = DrawableWidth(), h = DrawableHeight();
         glViewport(0, 0, w, h);
         glDisable(GL_DEPTH_TEST);
@@ -886,7 +895,7 @@ struct RenderSystem::Impl {
         int w = DrawableWidth(), h = DrawableHeight();
         batcher.Begin(w, h);
         if (Overlays().empty()) return;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        BindScreen();
         RenderSystem::DrawOverlays(batcher);
         FlushOverlay(w, h);
     }
@@ -948,16 +957,52 @@ void RenderSystem::OnLateUpdate() {
         if (impl_->InWorld(*sims[i])) sims[i]->Simulate(dt, udt);
 }
 
+namespace {
+struct ScreenshotRequest {
+    std::string path;
+    std::function<void(bool)> done;
+};
+ScreenshotRequest& PendingScreenshot() {
+    static ScreenshotRequest r;
+    return r;
+}
+void AnswerScreenshot(bool drawn) {
+    ScreenshotRequest r = std::move(PendingScreenshot());
+    PendingScreenshot() = {};
+    if (r.path.empty()) return;
+    const bool ok = drawn && SaveScreenshot(r.path);
+    if (r.done) r.done(ok);
+}
+}  // namespace
+
+void RequestScreenshot(std::string path, std::function<void(bool)> done) {
+    PendingScreenshot() = {std::move(path), std::move(done)};
+}
+
 void RenderSystem::OnRender() {
     Impl& m = *impl_;
     m.stats = {};
-    if (!m.EnsureGl()) return;
+    if (!drawScreen && PendingScreenshot().path.empty()) return;
+    if (!m.EnsureGl()) {
+        AnswerScreenshot(false);
+        return;
+    }
     m.cameras.clear();
     for (Camera* c : RenderRegistry::Get().cameras.items())
         if (m.InWorld(*c)) m.cameras.push_back(c);
     std::stable_sort(m.cameras.begin(), m.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     int w = DrawableWidth(), h = DrawableHeight();
+    const Platform* platform = Platform::GraphicsPlatform();
+    const PixelRect view = platform ? platform->viewInDrawable() : PixelRect{0, 0, w, h};
+    const int windowW = platform ? platform->windowDrawableWidth() : w;
+    const int windowH = platform ? platform->windowDrawableHeight() : h;
+    if (view.width != windowW || view.height != windowH) {
+        if (!m.screenTarget || m.screenTarget->width() != w || m.screenTarget->height() != h)
+            m.screenTarget = std::make_unique<RenderTexture>(w, h, 24, "letterboxed view");
+    } else {
+        m.screenTarget.reset();
+    }
     bool anyScreen = std::any_of(m.cameras.begin(), m.cameras.end(), [](Camera* c) { return !c->targetTexture(); });
     // The scene goes through an off-screen target when the post effect runs or when the
     // quality preset draws the 3D scene at a lower resolution (the UI stays sharp).
@@ -975,7 +1020,7 @@ void RenderSystem::OnRender() {
     if (!anyScreen || m.postTarget) {
         // Nothing guaranteed to cover the screen (or the post pass reads a texture):
         // start from black rather than last frame.
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        m.BindScreen();
         glViewport(0, 0, w, h);
         glClearColor(0, 0, 0, 1);
         glDepthMask(GL_TRUE);
@@ -997,14 +1042,33 @@ void RenderSystem::OnRender() {
         } else {
             // Scaled scene, no effect: stretch it onto the screen.
             m.postTarget->Bind();
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.screenTarget ? m.screenTarget->framebuffer() : 0);
             glBlitFramebuffer(0, 0, tw, th, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            m.BindScreen();
             m.stats.drawCalls += 1;
         }
     }
     m.DrawOverlayPass();
+    if (m.screenTarget) {
+        // The bars take the sky colour of the first camera that draws the screen, so the
+        // view reads as a window onto the sky rather than a black frame.
+        Color sky(0, 0, 0, 1);
+        for (const Camera* c : m.cameras)
+            if (!c->targetTexture() && c->clearFlags == CameraClearFlags::SolidColor) {
+                sky = c->backgroundColor;
+                break;
+            }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, windowW, windowH);
+        glClearColor(sky.r, sky.g, sky.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.screenTarget->framebuffer());
+        glBlitFramebuffer(0, 0, w, h, view.x, view.y, view.x + w, view.y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        m.stats.drawCalls += 1;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    AnswerScreenshot(true);
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
@@ -1037,8 +1101,10 @@ std::vector<uint8_t> ReadScreenPixels(int& width, int& height) {
     std::vector<uint8_t> px;
     width = height = 0;
     if (!gl::Available()) return px;
-    width = DrawableWidth();
-    height = DrawableHeight();
+    // The whole window, bars included: what the player sees.
+    const Platform* platform = Platform::GraphicsPlatform();
+    width = platform ? platform->windowDrawableWidth() : DrawableWidth();
+    height = platform ? platform->windowDrawableHeight() : DrawableHeight();
     px.resize(size_t(width) * size_t(height) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // engine/render: the GL renderer (OpenGL 3.3 core or ES 3.0 through libepoxy).
 //
 // Features: procedural flat-shaded meshes and composite model files; shared,
@@ -14,7 +15,7 @@
 // Without a GL context (plain headless runs) nothing is drawn, but particles and
 // trails still simulate and every component keeps its bounds.
 //
-// Dependencies: engine/core, engine/platform (the context), libepoxy, stb, yaml-cpp.
+// Dependencies: engine/core, engine/platform (the context), engine/io (data files), libepoxy, stb.
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     RenderSystem& operator=(const RenderSystem&) = delete;
 
     int Order() const override { return 1000; }
+    // False skips drawing the screen (a headless picture run draws only the frames it
+    // keeps); a requested screenshot is still drawn. Simulation goes on either way.
+    bool drawScreen = true;
     void OnLateUpdate() override;
     void OnRender() override;
 
@@ -75,6 +79,9 @@ private:
 // presented) as a PNG. False, with a warning, without GL or when the file cannot be
 // written.
 bool SaveScreenshot(const std::string& path);
+// Saves the next rendered frame to `path` once it is drawn, then calls `done` with the
+// outcome (false at once without GL). One request at a time; a newer one replaces it.
+void RequestScreenshot(std::string path, std::function<void(bool)> done);
 // PNG bytes of RGBA rows (top row first).
 std::vector<uint8_t> EncodePng(const std::vector<uint8_t>& rgba, int width, int height);
 // The screen's pixels as RGBA rows, top row first; empty without GL.

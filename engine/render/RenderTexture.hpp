@@ -26,6 +26,8 @@ public:
     // Makes the texture the draw target (creating GL objects on first use); false
     // without GL.
     bool Bind();
+    // The GL framebuffer name (0 before the first Bind).
+    uint32_t framebuffer() const { return fbo_; }
     // RGBA rows, top row first; empty without GL.
     std::vector<uint8_t> ReadPixels();
 

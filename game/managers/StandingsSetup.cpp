@@ -4,6 +4,7 @@
 #include "game/entities/bots/Bot.hpp"
 #include "game/entities/ui/CharacterPlace.hpp"
 #include "game/entities/ui/ExtendedButton.hpp"
+#include "game/entities/ui/InputHint.hpp"
 #include "game/entities/ui/TextPro.hpp"
 #include "game/entities/ui/UiShaker.hpp"
 #include "game/managers/BotsManager.hpp"
@@ -18,6 +19,7 @@ void StandingsSetup::RegisterTypes() {
     NodeTypes::Register<entities::Bot>("Vantor.Application.Entities.Bot");
     NodeTypes::Register<entities::CharacterPlace>("Vantor.Application.Entities.CharacterPlace");
     NodeTypes::Register<entities::TextPro>("Vantor.Application.Entities.TextPro");
+    NodeTypes::Register<entities::InputHint>("Vantor.Application.Entities.InputHint");
     NodeTypes::Register<entities::ExtendedButton>("Vantor.Application.Entities.ExtendedButton");
     engine::ComponentRegistry::Register<entities::UiShaker>("Vantor.Application.Entities.UiShaker");
     NodeTypes::Register<screens::Game>("Vantor.Application.Screens.Game");

@@ -69,9 +69,12 @@ TEST(MalformedInput, InputScriptsAreRefusedAtTheirLine) {
         {"10 down nan 5\n", ":1: X and Y must be finite numbers, got 'nan' and '5'"},
         {"10 move 5 -inf\n", ":1: X and Y must be finite numbers, got '5' and '-inf'"},
         {"10 down 5 5\nsoon up 5 5\n", ":2: 'soon' is not a frame number"},
+        {"# leapline input: seed=4 level=0\n", ":1: header: bad level '0'"},
+        {"# leapline input: speed=2\n", ":1: header: unknown field 'speed'"},
+        {"5 dt 0\n", ":1: a dt line takes the frame's length in seconds (above 0, at most 1)"},
     };
     const std::string tail =
-        " (expected 'FRAME down|up|move X Y', 'FRAME key NAME', 'FRAME focus lost|gained' or 'FRAME window minimised|restored')\n";
+        " (expected 'FRAME down|up|move X Y', 'FRAME key NAME', 'FRAME focus lost|gained', 'FRAME window minimised|restored', 'FRAME dt SECONDS' or 'FRAME quit')\n";
     for (auto& [text, expected] : cases) {
         std::string path = TempPath("bad.script.input");
         Write(path, text);

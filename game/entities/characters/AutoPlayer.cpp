@@ -155,14 +155,14 @@ struct AutoPlayer::Flight {
 void AutoPlayer::Initialise() { Events::Update += framework::Function<&AutoPlayer::OnUpdate>(); }
 
 void AutoPlayer::Press(bool forVault) {
-    engine::Input::PushPointer(engine::PointerPhase::Down, Centre());
+    if (pushesInput) engine::Input::PushPointer(engine::PointerPhase::Down, Centre());
     pressed_ = true;
     pressedForVault_ = forVault;
     pressedFrames_ = 0;
 }
 
 void AutoPlayer::Release() {
-    engine::Input::PushPointer(engine::PointerPhase::Up, Centre());
+    if (pushesInput) engine::Input::PushPointer(engine::PointerPhase::Up, Centre());
     pressed_ = false;
 }
 

@@ -28,6 +28,9 @@ public:
     static inline float releaseJitter = 0.0f;
     // Share of runs off an edge into a hole where the air jump comes too late.
     static inline float holeMissShare = 0.3f;
+    // False while a recording of an autoplayed run plays back: the player still thinks
+    // along, since its random draws are part of the run, but the recording presses.
+    static inline bool pushesInput = true;
 
     // A harmful obstacle ahead in the racer's lane, measured from its feet along its
     // heading (distances) and up (heights).

@@ -47,6 +47,8 @@
 #include "game/managers/TimeManager.hpp"
 #include "game/settings/Application.hpp"
 #include "game/settings/Store.hpp"
+#include "game/settings/Music.hpp"
+#include "game/settings/Sound.hpp"
 
 namespace world_test {
 
@@ -88,6 +90,8 @@ inline engine::World& SharedWorld() {
     framework::SettingsManager::RegisterType<application::settings::Application>(
         application::settings::Application::className);
     framework::SettingsManager::RegisterType<application::settings::Store>(application::settings::Store::className);
+    framework::SettingsManager::RegisterType<application::settings::Sound>(application::settings::Sound::className);
+    framework::SettingsManager::RegisterType<application::settings::Music>(application::settings::Music::className);
     framework::SettingsManager::Initialise();
     framework::PoolsManager::Initialise();
     // Every element class a block names must be known when the levels load; these tests

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/screens/XvfbServer.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string Artefact(const std::string& name) {
+    fs::create_directories(LEAPLINE_TEST_OUTPUT_DIR);
+    return std::string(LEAPLINE_TEST_OUTPUT_DIR) + "/" + name;
+}
+
+std::string Shell(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[256];
+        while (fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+// The game in a window, run to its end on a thread of its own.
+class WindowedGame {
+public:
+    explicit WindowedGame(const std::string& args, const std::string& env = "") {
+        thread_ = std::thread([this, args, env] {
+            exitCode_ = std::system((env + std::string(LEAPLINE_BINARY) + " " + args + " >/dev/null 2>&1").c_str());
+        });
+    }
+    int Wait() {
+        if (thread_.joinable()) thread_.join();
+        return exitCode_;
+    }
+    ~WindowedGame() { Wait(); }
+
+private:
+    std::thread thread_;
+    int exitCode_ = -1;
+};
+
+// "X,Y WxH" of the game's window, waiting for it to appear.
+std::string Geometry() {
+    std::string out = Shell("timeout 20 xdotool search --sync --name '^Leapline$' getwindowgeometry %1");
+    std::smatch m;
+    static const std::regex re(R"(Position: (-?\d+),(-?\d+)[\s\S]*Geometry: (\d+)x(\d+))");
+    if (!std::regex_search(out, m, re)) return "no window: " + out;
+    return m[1].str() + "," + m[2].str() + " " + m[3].str() + "x" + m[4].str();
+}
+
+nlohmann::json Preferences(const std::string& dataDir) {
+    std::ifstream in(dataDir + "/preferences.json");
+    if (!in) return {};
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+class DesktopWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("LEAPLINE_TEST_DISPLAY", ":51", 0);
+        xvfb_ = std::make_unique<leapline::test::XvfbServer>();
+        if (!xvfb_->running()) GTEST_SKIP() << "no Xvfb here";
+        if (Shell("command -v xdotool").empty()) GTEST_SKIP() << "no xdotool here";
+    }
+    std::unique_ptr<leapline::test::XvfbServer> xvfb_;
+};
+
+TEST_F(DesktopWindow, SizeCornerAndDisplayComeBackAtTheNextStart) {
+    const std::string data = Artefact("desktop.window.data");
+    fs::remove_all(data);
+    {
+        WindowedGame game("--window 600x900 --frames 400 --seed 1 --ads off --data-dir '" + data + "'");
+        Shell("timeout 20 xdotool search --sync --name '^Leapline$' windowmove %1 120 40");
+        ASSERT_EQ(game.Wait(), 0);
+    }
+    nlohmann::json prefs = Preferences(data);
+    ASSERT_TRUE(prefs.is_object()) << "no save written";
+    const std::string saved = prefs.dump();
+    EXPECT_NE(saved.find("\"settings.window.x\":120"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"settings.window.width\":600"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"settings.window.fullscreen\":0"), std::string::npos) << saved;
+
+    {
+        // No size given: the remembered one, where it was.
+        WindowedGame game("--frames 120 --seed 1 --ads off --data-dir '" + data + "'");
+        EXPECT_EQ(Geometry(), "120,40 600x900");
+        EXPECT_EQ(game.Wait(), 0);
+    }
+    {
+        // The display it was on is gone: centred on the one there is.
+        std::string text = Preferences(data).dump();
+        text = std::regex_replace(text, std::regex(R"("settings\.window\.display":"[^"]*")"),
+                                  R"("settings.window.display":"a display unplugged since")");
+        std::ofstream(data + "/preferences.json") << text;
+        WindowedGame game("--frames 120 --seed 1 --ads off --data-dir '" + data + "'");
+        EXPECT_EQ(Geometry(), "340,62 600x900");
+        EXPECT_EQ(game.Wait(), 0);
+    }
+}
+
+TEST_F(DesktopWindow, ALandscapeWindowLetterboxesThePortraitViewAndMapsClicksIntoIt) {
+    const std::string data = Artefact("desktop.letterbox.data"), trace = Artefact("desktop.letterbox.trace.jsonl"),
+                      shot = Artefact("desktop-letterbox.png");
+    fs::remove_all(data);
+    fs::remove(trace);
+    fs::remove(shot);
+    WindowedGame game("--window 1200x675 --frames 900 --seed 2 --ads off --data-dir '" + data + "' --trace '" + trace +
+                      "' --screenshot '" + shot + "' --at 880");
+    // The view is 380x675 in the middle (410 pixels of sky either side); the store button
+    // sits at the view's left edge. Were clicks not mapped into the view, this spot would
+    // be the middle of the course and start a race instead.
+    auto seen = [&](const std::string& event) {
+        std::ifstream in(trace);
+        for (std::string line; std::getline(in, line);)
+            if (line.find("\"event\":\"" + event + "\"") != std::string::npos) return true;
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!seen("MenuState") && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(1500ms);
+    Shell("xdotool search --name '^Leapline$' windowfocus %1 sleep 0.2 mousemove --window %1 477 380 sleep 0.2 click 1");
+    ASSERT_EQ(game.Wait(), 0);
+    EXPECT_TRUE(seen("StoreState")) << "the click on the store button did not reach it";
+    EXPECT_FALSE(seen("GameState")) << "the click went to the course behind the view";
+
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr) << "no screenshot";
+    ASSERT_EQ(w, 1200);
+    ASSERT_EQ(h, 675);
+    auto at = [&](int x, int y) {
+        const unsigned char* p = px + (size_t(y) * size_t(w) + size_t(x)) * 3;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    // Both bars are one flat, bright sky colour; the view between them is a picture.
+    const auto sky = at(5, 5);
+    EXPECT_GT(sky[0] + sky[1] + sky[2], 300) << "the bars should be the sky, not black";
+    int off = 0;
+    for (int y = 0; y < h; y += 7)
+        for (int x : {0, 200, 405, 795, 1000, 1199}) off += at(x, y) != sky ? 1 : 0;
+    EXPECT_EQ(off, 0) << "the bars are not one flat colour";
+    int varied = 0;
+    for (int y = 0; y < h; y += 9)
+        for (int x = 420; x < 780; x += 9) varied += at(x, y) != sky ? 1 : 0;
+    EXPECT_GT(varied, 500) << "the view holds nothing";
+    stbi_image_free(px);
+}
+
+TEST_F(DesktopWindow, TheMenuNamesTheControllerWhileOneIsPluggedIn) {
+    const std::string shots[] = {Artefact("desktop-menu-hint.png"), Artefact("desktop-menu-hint-controller.png")};
+    double green[2] = {0, 0};
+    for (int pad = 0; pad < 2; ++pad) {
+        const std::string data = Artefact("desktop.hint.data." + std::to_string(pad));
+        fs::remove_all(data);
+        fs::remove(shots[pad]);
+        WindowedGame game("--window 540x960 --frames 260 --seed 1 --ads off --data-dir '" + data + "' --screenshot '" + shots[pad] + "'",
+                          pad ? "LEAPLINE_VIRTUAL_CONTROLLER=1 " : "");
+        ASSERT_EQ(game.Wait(), 0);
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(shots[pad].c_str(), &w, &h, &n, 3);
+        ASSERT_NE(px, nullptr);
+        // The controller's (A) is drawn in its own green on the hint's dark pill.
+        int hits = 0, count = 0;
+        for (int y = int(h * 0.6); y < int(h * 0.75); ++y)
+            for (int x = int(w * 0.15); x < int(w * 0.85); ++x, ++count) {
+                const unsigned char* p = px + (size_t(y) * size_t(w) + size_t(x)) * 3;
+                hits += (p[1] > 180 && p[0] < 150 && p[2] < 130) ? 1 : 0;
+            }
+        green[pad] = double(hits) / count;
+        stbi_image_free(px);
+    }
+    EXPECT_LT(green[0], 0.0005) << "no controller: no (A) in the hint";
+    EXPECT_GT(green[1], 0.002) << "a controller is plugged in: the hint names (A)";
+}
+
+}  // namespace
