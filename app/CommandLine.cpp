@@ -63,7 +63,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out
         ->check(CLI::Range(0, 1000));
     app.add_option("--autoplay-miss", out.autoplayMiss, "share (0 to 1) of hazards --autoplay lets pass without a press")
         ->check(CLI::Range(0.0f, 1.0f));
-    app.add_flag("--bench", out.bench, "print frames per second of game logic and heap allocations per frame");
+    app.add_flag("--bench", out.bench, "print game logic speed, heap allocations per frame and, in a window, frames presented and draw calls");
+    app.add_option("--quality", out.quality, "keep the render quality preset ultra, high, medium or low (default: measured)")
+        ->check(CLI::IsMember({"ultra", "high", "medium", "low"}));
     app.add_option("--level", out.level, "start at level N, as if the stored level counter said so")
         ->check(WholeNumber<int>(1, vantor::application::managers::CounterManager::maxLevel));
     app.add_option("--ads", out.ads, "on or off: paid-for ads (banner, interstitials), kept as the player's choice")

@@ -48,6 +48,7 @@ int64_t Runner::Run(const RunOptions& options) {
         world_.Frame(dt);
         if (afterRender) afterRender(frame);
         platform_.Present();
+        if (afterPresent) afterPresent(frame);
         ++frame;
     }
     world_.SendQuit();

@@ -32,6 +32,8 @@ public:
     void Quit() { quit_ = true; }
     // Called after each frame's render, before present (screenshots hook in here).
     std::function<void(int64_t frame)> afterRender;
+    // Called after each frame is presented.
+    std::function<void(int64_t frame)> afterPresent;
 
 private:
     World& world_;

@@ -66,6 +66,16 @@ void PerformanceManager::ChangePipeline(int index) {
     Events::PipelineChanged.Call(currentPipeline_);
 }
 
+int PerformanceManager::FindPipeline(const std::string& name) {
+    for (size_t i = 0; i < assets_.size(); ++i) {
+        const std::string& n = assets_[i].name;
+        size_t dot = n.find('.');
+        if (n == name || (dot != std::string::npos && n.compare(dot + 1, std::string::npos, name) == 0))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 void PerformanceManager::Save() {
     StorageManager::SetInt(currentPipelineKey, currentPipeline_);
     StorageManager::Save();

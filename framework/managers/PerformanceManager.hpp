@@ -28,6 +28,8 @@ public:
     static void StopAnalysis() { isRunning_ = false; }
     static void Reset();
     static void ChangePipeline(int index);
+    // Index of the preset named `name` ("2.medium" or just "medium"), or -1.
+    static int FindPipeline(const std::string& name);
     static int GetCurrentPipeline() { return currentPipeline_; }
     static void Save();
     static const std::vector<Pipeline>& assets() { return assets_; }
