@@ -1,5 +1,6 @@
 #include "app/BenchMeter.hpp"
 
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -14,6 +15,14 @@ double Monotonic() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// Processor time of every thread of the process (the rasteriser's too), which a busy
+// shared machine disturbs far less than the wall clock.
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 }  // namespace
@@ -65,11 +74,12 @@ void BenchMeter::FrameDrawn(int64_t frame, int drawCalls) {
     }
 }
 
-void BenchMeter::FramePresented(int64_t frame) {
+void BenchMeter::FramePresented(int64_t frame, double busySeconds) {
     if (frame == 0) firstFrame_ = SecondsSinceProcessStart();
     double now = Monotonic();
     if (measuring_) {
         ++presented_;
+        busy_ += busySeconds;
         if (lastPresent_ >= 0) worstFrame_ = std::max(worstFrame_, now - lastPresent_);
     }
     lastPresent_ = now;
@@ -79,6 +89,7 @@ void BenchMeter::StartMeasuring(uint64_t allocations) {
     measuring_ = true;
     allocationsAtStart_ = allocations;
     start_ = Monotonic();
+    cpuStart_ = CpuSeconds();
 }
 
 std::string BenchMeter::Report(uint64_t allocations, const std::string& preset) const {
@@ -97,10 +108,14 @@ std::string BenchMeter::Report(uint64_t allocations, const std::string& preset) 
     if (windowed_) {
         double presentedFps = presented_ > 0 && secs > 0 ? double(presented_) / secs : 0.0;
         double calls = measured_ > 0 ? double(drawCalls_) / double(measured_) : 0.0;
+        double busyMs = presented_ > 0 ? busy_ / double(presented_) * 1000.0 : 0.0;
+        double cpuMs = measured_ > 0 ? (CpuSeconds() - cpuStart_) / double(measured_) * 1000.0 : 0.0;
         n = std::snprintf(out, sizeof out,
                           "\nbench window: %.1f frames per second presented, worst frame %.1f ms, %.1f draw calls per "
-                          "frame, preset %s, first frame %.2f s after start",
-                          presentedFps, worstFrame_ * 1000.0, calls, preset.c_str(), firstFrame_);
+                          "frame, %.1f ms of work a frame (%.0f fps uncapped), %.1f ms of processor time a frame, "
+                          "preset %s, first frame %.2f s after start",
+                          presentedFps, worstFrame_ * 1000.0, calls, busyMs, busyMs > 0 ? 1000.0 / busyMs : 0.0, cpuMs,
+                          preset.c_str(), firstFrame_);
         s.append(out, static_cast<size_t>(std::max(n, 0)));
     }
     n = std::snprintf(out, sizeof out, "\nbench memory: %.0f MB resident, %.0f MB at the peak", rss, peak);

@@ -13,8 +13,9 @@ public:
     explicit BenchMeter(bool windowed) : windowed_(windowed) {}
     // Frame `frame` was drawn (before present); `drawCalls` of that frame.
     void FrameDrawn(int64_t frame, int drawCalls);
-    // Frame `frame` is on screen.
-    void FramePresented(int64_t frame);
+    // Frame `frame` is on screen; its work (input, logic, drawing, present, without the
+    // wait for the frame cap) took `busySeconds`.
+    void FramePresented(int64_t frame, double busySeconds);
     // Starts measuring after the frame just drawn.
     void StartMeasuring(uint64_t allocations);
     // The report, with `preset` the name of the quality preset in use at the end.
@@ -31,6 +32,7 @@ private:
     int64_t measured_ = 0;
     uint64_t allocationsAtStart_ = 0;
     double start_ = 0, lastPresent_ = -1, worstFrame_ = 0, firstFrame_ = -1;
+    double busy_ = 0, cpuStart_ = 0;
     int64_t drawCalls_ = 0, presented_ = 0;
 };
 

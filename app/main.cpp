@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
         RunOptions ro;
         ro.frames = cl.frames;
         ro.script = script ? &*script : nullptr;
+        ro.frameCap = session.platform().refreshRate();
 
         // Start-up builds the first level a second in; measure the frames after that.
         int64_t warmup = cl.bench ? (cl.frames > 0 ? std::min<int64_t>(300, cl.frames / 4) : 300) : -1;
@@ -103,7 +104,12 @@ int main(int argc, char** argv) {
             }
             if (!cl.screenshot.empty() && frame == shotAt) shotTaken = SaveScreenshot(cl.screenshot);
         };
-        if (cl.bench) runner.afterPresent = [&](int64_t frame) { meter.FramePresented(frame); };
+        if (cl.bench) {
+            engine::Platform& platform = session.platform();
+            runner.afterPresent = [&meter, &runner, &platform](int64_t frame) {
+                meter.FramePresented(frame, platform.Now() - runner.frameStartedAt());
+            };
+        }
         runner.Run(ro);
         if (cl.bench) {
             using vantor::framework::PerformanceManager;

@@ -1,7 +1,9 @@
 #pragma once
 // The main loop: input -> world frame (fixed steps, update, tweens, animators, late
 // update, render) -> present. Headless runs use a fixed 1/60 s frame and never sleep,
-// so the same seed and input script give the same run frame for frame.
+// so the same seed and input script give the same run frame for frame. A window is held
+// to the display rate: vsync where the driver gives it, and where presents come back
+// early anyway (software rendering, no vblank), a sleep to the next frame's time.
 //
 // A window that loses its focus or is minimised suspends the game like a phone app in
 // the background: the world hears of it (focus and pause callbacks), then no frame runs
@@ -18,6 +20,8 @@ namespace engine {
 struct RunOptions {
     int64_t frames = -1;             // stop after this many frames; -1 runs until quit
     float headlessFrame = 1.0f / 60.0f;
+    // Windowed frames a second at most (0: no cap); see FramePacing.
+    int frameCap = 0;
     InputScript* script = nullptr;
 };
 
@@ -30,6 +34,9 @@ public:
     bool suspended() const { return !focused_ || minimised_; }
     // Ask the loop to stop after the current frame.
     void Quit() { quit_ = true; }
+    // When the current frame's work began (after any wait for the frame cap), on the
+    // platform's clock.
+    double frameStartedAt() const { return frameStart_; }
     // Called after each frame's render, before present (screenshots hook in here).
     std::function<void(int64_t frame)> afterRender;
     // Called after each frame is presented.
@@ -40,6 +47,7 @@ private:
     Platform& platform_;
     bool quit_ = false;
     bool focused_ = true, minimised_ = false;
+    double frameStart_ = 0;
 };
 
 }  // namespace engine
