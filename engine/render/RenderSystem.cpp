@@ -368,7 +368,7 @@ struct RenderSystem::Impl {
             const Material* m = mats.empty() ? nullptr : mats[std::min(s, mats.size() - 1)].get();
             if (!m) m = defaultMaterial.get();
             if (shadowPass && m->transparent()) continue;
-            SubMesh sm = mesh.subMesh(s);
+            const SubMesh& sm = mesh.subMesh(s);
             if (!sm.indexCount) continue;
             DrawItem it;
             it.queue = shadowPass ? 0 : m->renderQueue();
