@@ -2,9 +2,11 @@
 # Sets up what the game needs, builds it and then plays or tests it.
 #   ./run.sh play [game flags...]   install missing packages, build Release, start the game
 #   ./run.sh test                   install missing packages, build Release, run every test
-#                                   and a short benchmark smoke run, then the unit and
+#                                   and a short benchmark smoke run, build the tree again
+#                                   with clang and run its unit tests, then the unit and
 #                                   headless integration tests again under AddressSanitizer
-#                                   and UBSan, then each fuzz target for a few seconds
+#                                   and UBSan, then each fuzz target for a few seconds.
+#                                   Both Release builds treat warnings as errors.
 #   ./run.sh test --fuzz-seconds N  the same with N seconds per fuzz target (default 5)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -66,6 +68,22 @@ case "$mode" in
     done
     ./build/release/app/leapline --headless --bench --frames 600 --seed 1
     ./build/release/app/leapline --headless --bench --frames 2400 --seed 1 --autoplay --level 1
+
+    # The second compiler: the same tree and warnings under clang; its unit tests only
+    # (the integration and screen runs are GCC's above and add nothing compiler-specific).
+    if command -v clang++ >/dev/null; then
+      echo "== clang build =="
+      cmake --preset clang-release >/dev/null
+      cmake --build --preset clang-release -j "$jobs"
+      ctest --preset clang-release -j "$jobs" --timeout 600 -LE 'screen|gl|integration'
+    fi
+
+    # Layout check; enabled once the whole tree has been formatted with .clang-format.
+    # LEAPLINE_FORMAT_CHECK=1 ./run.sh test turns it on before that.
+    if [ "${LEAPLINE_FORMAT_CHECK:-0}" = 1 ]; then
+      echo "== format check =="
+      tools/format-check
+    fi
 
     # Unit and headless integration tests under the sanitizers, which stop at the first
     # report. Screen tests stay in the Release run: the software rasteriser under ASan is

@@ -21,7 +21,7 @@ namespace {
 
 std::shared_ptr<AudioClip> Tone(float hz, float seconds) {
     std::vector<float> s(static_cast<size_t>(seconds * 48000));
-    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.3f * std::sin(6.2831853f * hz * i / 48000.0f);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.3f * std::sin(6.2831853f * hz * float(i) / 48000.0f);
     return AudioClip::Create("tone", 1, 48000, s);
 }
 
@@ -40,7 +40,7 @@ void BM_AudioFrame(benchmark::State& state) {
         s.loop = true;
         s.spatialBlend = 1;
         s.output = &mixer.GetGroup("Gameplay");
-        s.transform().SetPosition({static_cast<float>(i % 5) - 2, 0, 3.0f * i});
+        s.transform().SetPosition({static_cast<float>(i % 5) - 2, 0, 3.0f * float(i)});
         s.Play();
         sources.push_back(&s);
     }
@@ -55,11 +55,11 @@ void BM_AudioFrame(benchmark::State& state) {
     uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
         ++frame;
-        camera.transform().SetPosition({0, 2, 0.1f * frame});
+        camera.transform().SetPosition({0, 2, 0.1f * float(frame)});
         for (size_t i = 0; i < sources.size(); ++i)
-            sources[i]->transform().SetPosition({std::sin(0.05f * (frame + i)), 0, 3.0f * i});
-        mixer.SetFloat("GameplayVolume", -10.0f * (frame % 60) / 60.0f);
-        mixer.SetFloat("MusicLowpass", 500.0f + 100.0f * (frame % 60));
+            sources[i]->transform().SetPosition({std::sin(0.05f * float(frame + i)), 0, 3.0f * float(i)});
+        mixer.SetFloat("GameplayVolume", -10.0f * float(frame % 60) / 60.0f);
+        mixer.SetFloat("MusicLowpass", 500.0f + 100.0f * float(frame % 60));
         if (frame % 4 == 0) ui.PlayOneShot(shot);
         audio.Step(1.0f / 60.0f);
     }

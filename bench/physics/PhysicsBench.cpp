@@ -80,9 +80,9 @@ struct Course {
             b.AddExplosionForce(200, b.transform().position() - Vector3(0, 0.5f, 1), 10);
         }
         for (size_t i = 0; i < boxes.size(); ++i) {
-            Transform& t = boxes[i]->transform();
-            if (t.position().y > -5.0f) continue;
-            t.SetPositionAndRotation(BoxStart(i), Quaternion(1, 0, 0, 0));
+            Transform& box = boxes[i]->transform();
+            if (box.position().y > -5.0f) continue;
+            box.SetPositionAndRotation(BoxStart(i), Quaternion(1, 0, 0, 0));
             boxes[i]->ResetVelocity();
         }
         world.Frame(1.0f / 60.0f);

@@ -1,4 +1,4 @@
-#include "engine/anim/AnimYaml.hpp"
+#include "AnimYaml.hpp"
 
 #include <fstream>
 #include <sstream>

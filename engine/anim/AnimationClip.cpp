@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include "engine/anim/AnimYaml.hpp"
+#include "AnimYaml.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "engine/anim/AnimYaml.hpp"
+#include "AnimYaml.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/anim/RigBuilder.hpp"
 
-#include "engine/anim/AnimYaml.hpp"
+#include "AnimYaml.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 

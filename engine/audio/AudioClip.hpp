@@ -37,7 +37,7 @@ public:
     // Frames (one sample per channel).
     int samples() const { return frames_; }
     // Seconds at pitch 1.
-    float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.0f; }
+    float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / static_cast<float>(frequency_) : 0.0f; }
 
     // Copies interleaved samples in [-1, 1] starting at frame `offsetFrames`; returns
     // how many frames were written (fewer at the end of the clip).

@@ -37,7 +37,7 @@ protected:
     // Once, the first time the object is active in the hierarchy (at once if it is
     // created active).
     virtual void Awake() {}
-    virtual void OnLiveChanged(bool live) {}
+    virtual void OnLiveChanged(bool /*live*/) {}
 
 private:
     friend class GameObject;

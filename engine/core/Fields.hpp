@@ -18,7 +18,7 @@ class FieldVisitor;
 class Fields {
 public:
     virtual ~Fields() = default;
-    virtual void VisitFields(FieldVisitor& v) {}
+    virtual void VisitFields(FieldVisitor& /*v*/) {}
 };
 
 class FieldVisitor {
@@ -61,7 +61,7 @@ public:
 
 protected:
     // Called after a ranged field was visited; readers check, everyone else ignores it.
-    virtual void CheckRange(std::string_view name, double value, double min, double max) {}
+    virtual void CheckRange(std::string_view /*name*/, double /*value*/, double /*min*/, double /*max*/) {}
     // Default enumeration handling: reads the name as a string.
     virtual void EnumByName(std::string_view name, int& value,
                             const std::vector<std::pair<std::string, int>>& names) = 0;

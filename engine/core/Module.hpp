@@ -15,8 +15,8 @@ public:
     // After the behaviours' LateUpdate.
     virtual void OnLateUpdate() {}
     virtual void OnRender() {}
-    virtual void OnFocus(bool focused) {}
-    virtual void OnPause(bool paused) {}
+    virtual void OnFocus(bool /*focused*/) {}
+    virtual void OnPause(bool /*paused*/) {}
     // The application is closing (window closed, frame limit reached, quit asked).
     virtual void OnQuit() {}
 };

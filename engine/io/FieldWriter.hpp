@@ -29,7 +29,7 @@ public:
     void Field(std::string_view name, Fields& nested) override;
     void List(std::string_view name, size_t& count, const std::function<void(size_t)>& resize,
               const std::function<Fields&(size_t)>& at) override;
-    void Reference(std::string_view name, std::function<void(GameObject*)> assign) override {}
+    void Reference(std::string_view /*name*/, std::function<void(GameObject*)> /*assign*/) override {}
 
 protected:
     void EnumByName(std::string_view name, int& value,

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.hpp"
-#include "engine/physics/PhysicsState.hpp"
+#include "PhysicsState.hpp"
 
 namespace engine {
 

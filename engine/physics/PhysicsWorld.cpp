@@ -10,7 +10,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/PhysicsState.hpp"
+#include "PhysicsState.hpp"
 #include "engine/physics/Rigidbody.hpp"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/physics/SphereCollider.hpp"
 
-#include "engine/physics/PhysicsState.hpp"
+#include "PhysicsState.hpp"
 
 namespace engine {
 

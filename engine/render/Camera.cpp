@@ -7,7 +7,7 @@
 #include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Platform.hpp"
-#include "engine/render/RenderRegistry.hpp"
+#include "RenderRegistry.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/RenderTexture.hpp"
 

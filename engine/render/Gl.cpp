@@ -1,4 +1,4 @@
-#include "engine/render/Gl.hpp"
+#include "Gl.hpp"
 
 #include "engine/platform/Platform.hpp"
 

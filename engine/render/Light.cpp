@@ -1,6 +1,6 @@
 #include "engine/render/Light.hpp"
 
-#include "engine/render/RenderRegistry.hpp"
+#include "RenderRegistry.hpp"
 #include "engine/render/RenderSettings.hpp"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/render/Mesh.hpp"
 
-#include "engine/render/Gl.hpp"
+#include "Gl.hpp"
 
 namespace engine {
 

@@ -49,10 +49,10 @@ void Primitives::AddRoundedBox(MeshBuilder& b, const Vector3& size, float radius
     // surface around the inner box.
     auto axisValues = [&](float hi) {
         std::vector<float> vals;
-        for (int k = segments; k >= 1; --k) vals.push_back(-hi - radius * std::sin(0.5f * math::Pi * k / segments));
+        for (int k = segments; k >= 1; --k) vals.push_back(-hi - radius * std::sin(0.5f * math::Pi * float(k) / float(segments)));
         vals.push_back(-hi);
         vals.push_back(hi);
-        for (int k = 1; k <= segments; ++k) vals.push_back(hi + radius * std::sin(0.5f * math::Pi * k / segments));
+        for (int k = 1; k <= segments; ++k) vals.push_back(hi + radius * std::sin(0.5f * math::Pi * float(k) / float(segments)));
         return vals;
     };
     auto round = [&](Vector3 p) {
@@ -93,7 +93,7 @@ void Primitives::AddLathe(MeshBuilder& b, const std::vector<Vector2>& profile, i
         Vector2 t = p1 - p0;
         Vector2 n2(t.y, -t.x);  // outward for a profile listed bottom to top
         for (int s = 0; s < segments; ++s) {
-            float a0 = Tau * s / segments, a1 = Tau * (s + 1) / segments;
+            float a0 = Tau * float(s) / float(segments), a1 = Tau * float(s + 1) / float(segments);
             float am = 0.5f * (a0 + a1);
             Vector3 hint(n2.x * std::cos(am), n2.y, n2.x * std::sin(am));
             auto P = [](Vector2 p, float a) { return Vector3(p.x * std::cos(a), p.y, p.x * std::sin(a)); };
@@ -122,7 +122,7 @@ void Primitives::AddSphere(MeshBuilder& b, float radius, int segments, int rings
     rings = std::max(rings, 2);
     std::vector<Vector2> profile;
     for (int i = 0; i <= rings; ++i) {
-        float a = -0.5f * math::Pi + math::Pi * i / rings;
+        float a = -0.5f * math::Pi + math::Pi * float(i) / float(rings);
         profile.push_back({radius * std::cos(a), radius * std::sin(a)});
     }
     profile.front().x = 0;
@@ -135,11 +135,11 @@ void Primitives::AddCapsule(MeshBuilder& b, float radius, float height, int segm
     int capRings = std::max(segments / 4, 2);
     std::vector<Vector2> profile;
     for (int i = 0; i <= capRings; ++i) {
-        float a = -0.5f * math::Pi + 0.5f * math::Pi * i / capRings;
+        float a = -0.5f * math::Pi + 0.5f * math::Pi * float(i) / float(capRings);
         profile.push_back({radius * std::cos(a), -half + radius * std::sin(a)});
     }
     for (int i = 0; i <= capRings; ++i) {
-        float a = 0.5f * math::Pi * i / capRings;
+        float a = 0.5f * math::Pi * float(i) / float(capRings);
         profile.push_back({radius * std::cos(a), half + radius * std::sin(a)});
     }
     profile.front().x = 0;
@@ -151,13 +151,13 @@ void Primitives::AddTorus(MeshBuilder& b, float radius, float tube, int segments
     segments = std::max(segments, 3);
     sides = std::max(sides, 3);
     auto P = [&](int s, int t) {
-        float a = Tau * s / segments, c = Tau * t / sides;
+        float a = Tau * float(s) / float(segments), c = Tau * float(t) / float(sides);
         float r = radius + tube * std::cos(c);
         return Vector3(r * std::cos(a), tube * std::sin(c), r * std::sin(a));
     };
     for (int s = 0; s < segments; ++s)
         for (int t = 0; t < sides; ++t) {
-            float am = Tau * (s + 0.5f) / segments;
+            float am = Tau * (float(s) + 0.5f) / float(segments);
             Vector3 ring(radius * std::cos(am), 0, radius * std::sin(am));
             Vector3 q0 = P(s, t), q1 = P(s + 1, t), q2 = P(s + 1, t + 1), q3 = P(s, t + 1);
             b.Quad(q0, q1, q2, q3, (q0 + q2) * 0.5f - ring);
@@ -181,7 +181,7 @@ void Primitives::AddToothedDisc(MeshBuilder& b, float radius, float thickness, i
     std::vector<Vector2> outline;
     float inner = std::max(radius - toothDepth, radius * 0.1f);
     for (int k = 0; k < teeth; ++k) {
-        float a = Tau * k / teeth, step = Tau / teeth;
+        float a = Tau * float(k) / float(teeth), step = Tau / float(teeth);
         // A hooked tooth: the tip leans forward, the back slopes down to the gullet.
         outline.push_back({radius * std::cos(a), radius * std::sin(a)});
         outline.push_back({inner * std::cos(a + 0.15f * step), inner * std::sin(a + 0.15f * step)});

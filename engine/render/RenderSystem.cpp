@@ -14,17 +14,17 @@
 #include "engine/core/World.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/render/Gl.hpp"
+#include "Gl.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
-#include "engine/render/RenderRegistry.hpp"
+#include "RenderRegistry.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/RenderTexture.hpp"
-#include "engine/render/ShaderProgram.hpp"
-#include "engine/render/ShaderSources.hpp"
+#include "ShaderProgram.hpp"
+#include "ShaderSources.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "engine/render/TrailRenderer.hpp"
 
@@ -358,10 +358,10 @@ struct RenderSystem::Impl {
     void AddMesh(const Renderer& r, const Mesh& mesh, const Matrix4& model, bool cull, const Frustum& frustum,
                  bool shadowPass) {
         if (mesh.indices().empty()) return;
-        Bounds world = mesh.bounds().Transformed(model);
-        if (cull && !frustum.Visible(world)) return;
+        Bounds box = mesh.bounds().Transformed(model);
+        if (cull && !frustum.Visible(box)) return;
         // Opaque things are drawn near to far (see Collect): how far the box is.
-        float boxDistance = glm::length(glm::max(glm::abs(cameraPos - world.center) - world.extents, Vector3(0.0f)));
+        float boxDistance = glm::length(glm::max(glm::abs(cameraPos - box.center) - box.extents, Vector3(0.0f)));
         const auto& mats = r.sharedMaterials();
         size_t subs = mesh.subMeshCount();
         for (size_t s = 0; s < subs; ++s) {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/render/Gl.hpp"
+#include "Gl.hpp"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/render/Renderer.hpp"
 
-#include "engine/render/RenderRegistry.hpp"
+#include "RenderRegistry.hpp"
 
 namespace engine {
 

@@ -49,7 +49,7 @@ public:
     enum class Kind : uint8_t { Mesh, Skinned, Particles, Trail, Line };
     virtual Kind kind() const = 0;
     // Particles and trails advance once per frame after LateUpdate.
-    virtual void Simulate(float deltaTime, float unscaledDeltaTime) {}
+    virtual void Simulate(float /*deltaTime*/, float /*unscaledDeltaTime*/) {}
     bool simulates() const { return simulates_; }
     // Colours passed per instance: the block's when it sets them, else the material's.
     Vector4 InstanceBaseColor(const Material& m) const;

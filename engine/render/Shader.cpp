@@ -1,6 +1,6 @@
 #include "engine/render/Shader.hpp"
 
-#include "engine/render/ShaderSources.hpp"
+#include "ShaderSources.hpp"
 
 namespace engine {
 namespace {

@@ -1,11 +1,11 @@
-#include "engine/render/ShaderProgram.hpp"
+#include "ShaderProgram.hpp"
 
 #include <map>
 #include <memory>
 #include <stdexcept>
 
 #include "engine/render/Shader.hpp"
-#include "engine/render/ShaderSources.hpp"
+#include "ShaderSources.hpp"
 #include "engine/render/Texture.hpp"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/render/ShaderSources.hpp"
+#include "ShaderSources.hpp"
 
 #include <iterator>
 

@@ -8,8 +8,8 @@
 
 #include <stdexcept>
 
-#include "engine/render/Gl.hpp"
-#include "engine/render/GlTexture.hpp"
+#include "Gl.hpp"
+#include "GlTexture.hpp"
 
 namespace engine {
 

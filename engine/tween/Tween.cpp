@@ -8,7 +8,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/math/Curve.hpp"
 #include "engine/tween/TweenManager.hpp"
-#include "engine/tween/TweenNode.hpp"
+#include "TweenNode.hpp"
 
 namespace engine {
 
@@ -31,7 +31,7 @@ TweenManager& M() { return TweenManager::Instance(); }
 Vector4 ReadChannel(const TweenNode& n) {
     switch (n.channel) {
         case Channel::Float: return {n.getFloat ? n.getFloat() : 0.0f, 0, 0, 0};
-        case Channel::Vector3: return Vector4(n.getVector ? n.getVector() : Vector3(0.0f), 0);
+        case Channel::Vector: return Vector4(n.getVector ? n.getVector() : Vector3(0.0f), 0);
         case Channel::Color: {
             Color c = n.getColor ? n.getColor() : Color();
             return {c.r, c.g, c.b, c.a};
@@ -47,7 +47,7 @@ Vector4 ReadChannel(const TweenNode& n) {
 void WriteChannel(TweenNode& n, const Vector4& v) {
     switch (n.channel) {
         case Channel::Float: if (n.setFloat) n.setFloat(v.x); break;
-        case Channel::Vector3: if (n.setVector) n.setVector(Vector3(v)); break;
+        case Channel::Vector: if (n.setVector) n.setVector(Vector3(v)); break;
         case Channel::Color: if (n.setColor) n.setColor(Color(v.x, v.y, v.z, v.w)); break;
         case Channel::Position: n.transform->SetPosition(Vector3(v)); break;
         case Channel::LocalPosition: n.transform->SetLocalPosition(Vector3(v)); break;
@@ -478,6 +478,8 @@ TweenManager& TweenManager::Instance() {
     return m;
 }
 
+TweenManager::~TweenManager() = default;
+
 TweenNode* TweenManager::Acquire() {
     if (free_.empty()) {
         all_.push_back(std::make_unique<TweenNode>());
@@ -612,7 +614,7 @@ Tween To(std::function<float()> getter, std::function<void(float)> setter, float
 
 Tween To(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter, const Vector3& end,
          float duration) {
-    TweenNode* n = NewValue(Channel::Vector3, duration);
+    TweenNode* n = NewValue(Channel::Vector, duration);
     n->getVector = std::move(getter);
     n->setVector = std::move(setter);
     n->to = Vector4(end, 0);

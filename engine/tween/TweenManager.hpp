@@ -14,6 +14,8 @@ namespace engine {
 class TweenManager final : public Module {
 public:
     static TweenManager& Instance();
+    // Out of line: TweenNode is complete only in Tween.cpp.
+    ~TweenManager() override;
 
     int Order() const override { return 0; }
     void OnUpdate() override;

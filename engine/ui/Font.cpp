@@ -142,8 +142,8 @@ void Font::Shape(std::string_view text, uint32_t start, uint32_t end, std::vecto
     hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(m.buffer, &count);
     float k = 1.0f / m.upem;
     for (unsigned i = 0; i < count; ++i)
-        out.push_back({info[i].codepoint, info[i].cluster, pos[i].x_advance * k, pos[i].x_offset * k,
-                       pos[i].y_offset * k});
+        out.push_back({info[i].codepoint, info[i].cluster, float(pos[i].x_advance) * k, float(pos[i].x_offset) * k,
+                       float(pos[i].y_offset) * k});
 }
 
 float Font::ascender() const { return impl_->face->ascender / impl_->upem; }

@@ -49,7 +49,7 @@ public:
     float descender() const;
     float lineHeight() const;
     // Extra advance in pixels of the synthetic bold at this pixel size.
-    static float BoldExtra(int pixelSize) { return pixelSize / 20.0f; }
+    static float BoldExtra(int pixelSize) { return float(pixelSize) / 20.0f; }
 
     // Rasterises the glyph once; `outline` > 0 gives the glyph grown by that many pixels.
     const AtlasGlyph& Glyph(uint32_t index, int pixelSize, bool bold, int outline);

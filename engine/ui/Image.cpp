@@ -131,8 +131,8 @@ void Image::BuildUnflipped(UiMesh& mesh, const Rect& rectIn) const {
         }
         float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rr, r.xMax()};
         float ys[4] = {r.yMin(), r.yMin() + b, r.yMax() - t, r.yMax()};
-        float us[4] = {0, s->borderLeft / s->width, 1.0f - s->borderRight / s->width, 1};
-        float vs[4] = {0, s->borderBottom / s->height, 1.0f - s->borderTop / s->height, 1};
+        float us[4] = {0, float(s->borderLeft) / float(s->width), 1.0f - float(s->borderRight) / float(s->width), 1};
+        float vs[4] = {0, float(s->borderBottom) / float(s->height), 1.0f - float(s->borderTop) / float(s->height), 1};
         uint16_t base = static_cast<uint16_t>(mesh.vertices.size());
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 4; ++i) mesh.Add({xs[i], ys[j]}, s->Uv({us[i], vs[j]}), color);

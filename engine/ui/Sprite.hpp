@@ -23,12 +23,12 @@ struct Sprite {
     int textureWidth = 1, textureHeight = 1;
 
     // The sprite's natural size in canvas units.
-    Vector2 size() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
+    Vector2 size() const { return {float(width) / pixelsPerUnit, float(height) / pixelsPerUnit}; }
     bool hasBorder() const { return borderLeft > 0 || borderRight > 0 || borderTop > 0 || borderBottom > 0; }
     // Texture coordinates of a point given as a fraction of the sprite (0,0 = bottom left).
     Vector2 Uv(Vector2 fraction) const {
-        return {(x + fraction.x * width) / float(textureWidth),
-                (y + (1.0f - fraction.y) * height) / float(textureHeight)};
+        return {(float(x) + fraction.x * float(width)) / float(textureWidth),
+                (float(y) + (1.0f - fraction.y) * float(height)) / float(textureHeight)};
     }
 };
 

@@ -109,18 +109,18 @@ bool Text::BreakLines(float ratio, float maxWidth, float scale, std::vector<Line
         Line l;
         l.begin = begin;
         l.end = end;
-        float maxSize = 0;
+        float tallest = 0;
         uint32_t visibleEnd = end;
         while (visibleEnd > begin && items_[visibleEnd - 1].kind == 1) --visibleEnd;
         for (uint32_t i = begin; i < end; ++i) {
             if (items_[i].kind == 2) continue;
-            maxSize = std::max(maxSize, RunSize(items_[i].run) * ratio);
+            tallest = std::max(tallest, RunSize(items_[i].run) * ratio);
             if (i < visibleEnd) l.width += Advance(items_[i], ratio, scale);
         }
-        if (maxSize == 0) maxSize = fontSize * ratio;
-        l.ascent = f->ascender() * maxSize;
-        l.descent = -f->descender() * maxSize;
-        l.height = f->lineHeight() * maxSize * lineSpacing;
+        if (tallest == 0) tallest = fontSize * ratio;
+        l.ascent = f->ascender() * tallest;
+        l.descent = -f->descender() * tallest;
+        l.height = f->lineHeight() * tallest * lineSpacing;
         lines.push_back(l);
     };
     uint32_t lineStart = 0;
@@ -189,7 +189,7 @@ void Text::EnsureLayout(float scale) {
         int best = lo;
         while (lo <= hi) {
             int mid = (lo + hi) / 2;
-            float ratio = mid / fontSize;
+            float ratio = float(mid) / fontSize;
             bool whole = BreakLines(ratio, width, scale, scratch_);
             float widest = 0;
             for (auto& l : scratch_) widest = std::max(widest, l.width);
@@ -200,7 +200,7 @@ void Text::EnsureLayout(float scale) {
                 hi = mid - 1;
             }
         }
-        ratio_ = best / fontSize;
+        ratio_ = float(best) / fontSize;
     }
     BreakLines(ratio_, width, scale, lines_);
     BuildQuads(scale);
@@ -238,10 +238,10 @@ void Text::BuildQuads(float scale) {
                 const AtlasGlyph& g = f->Glyph(it.glyph.index, px, bold, layer == 1 ? outlinePx : 0);
                 if (g.width <= 0 || g.height <= 0) continue;
                 Quad q;
-                q.p0 = {gx + g.left * inv, gy + (g.top - g.height) * inv};
-                q.p1 = {gx + (g.left + g.width) * inv, gy + g.top * inv};
-                q.uv0 = {g.x / aw, (g.y + g.height) / ah};
-                q.uv1 = {(g.x + g.width) / aw, g.y / ah};
+                q.p0 = {gx + float(g.left) * inv, gy + float(g.top - g.height) * inv};
+                q.p1 = {gx + float(g.left + g.width) * inv, gy + float(g.top) * inv};
+                q.uv0 = {float(g.x) / aw, float(g.y + g.height) / ah};
+                q.uv1 = {float(g.x + g.width) / aw, float(g.y) / ah};
                 q.run = it.run;
                 q.layer = uint8_t(layer);
                 quads_.push_back(q);

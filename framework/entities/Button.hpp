@@ -11,7 +11,7 @@
 
 namespace engine {
 class Graphic;
-class Sprite;
+struct Sprite;
 }  // namespace engine
 
 namespace vantor::framework {
@@ -64,6 +64,7 @@ public:
     void OnPointerEnter(engine::PointerEventData&) override;
     void OnPointerExit(engine::PointerEventData&) override;
     void OnSelect(engine::PointerEventData&) override;
+    using engine::IPointerHandler::OnPointerMove;  // the no-argument one below is the button's own
 
     virtual void OnPointerEnter();
     virtual void OnPointerExit();

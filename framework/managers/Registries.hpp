@@ -9,7 +9,7 @@
 namespace engine {
 class Material;
 class Mesh;
-class Sprite;
+struct Sprite;
 class AudioClip;
 }  // namespace engine
 

@@ -92,7 +92,7 @@ Application* SettingsManager::ByType(std::type_index type) {
 void SettingsManager::CheckRemoteParameters(std::string_view json) {
     for (auto& [name, asset] : g_byName)
         for (auto& t : Types())
-            if (t.type == std::type_index(typeid(*asset))) t.make()->ApplyRemoteParameters(json);
+            if (const Application& a = *asset; t.type == std::type_index(typeid(a))) t.make()->ApplyRemoteParameters(json);
 }
 
 const std::string& SettingsManager::GetServicesLeaderboardID(int index) {

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/io/Template.hpp"
 #include "framework/entities/Node.hpp"
 
 namespace engine {
-class Template;
 class Transform;
 }  // namespace engine
 

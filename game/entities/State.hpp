@@ -15,13 +15,13 @@ class State {
 public:
     virtual ~State() = default;
 
-    virtual void OnEnter(State* previous) {}
+    virtual void OnEnter(State* /*previous*/) {}
     virtual void OnFrame() {}
     virtual void OnAfterFrame() {}
-    virtual void OnExit(State* next) {}
+    virtual void OnExit(State* /*next*/) {}
     virtual void OnPointerDown() {}
     virtual void OnPointerUp() {}
-    virtual void OnInteraction(engine::Collider* subject, bool isStick, const engine::Collision* contact) {}
+    virtual void OnInteraction(engine::Collider* /*subject*/, bool /*isStick*/, const engine::Collision* /*contact*/) {}
 
     // Asks the machine to switch; T is looked up by its short name, so a request for a
     // base racer state reaches the player's or the bot's own state of that name.

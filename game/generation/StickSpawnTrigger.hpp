@@ -24,7 +24,7 @@ public:
     // Authored: the node that shows the pole to pick up.
     engine::GameObject* stickMesh = nullptr;
 
-    void SetPosition(const engine::Vector3& position);
+    void SetPosition(const engine::Vector3& position) override;
     // Lanes right of x = 2 are the player's: its own pole skin; the others show the bots'.
     void SetStickMesh();
     void Collect();

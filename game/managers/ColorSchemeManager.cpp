@@ -25,7 +25,7 @@ namespace {
 engine::Color Lerp8(const engine::Color& a, const engine::Color& b, float t) {
     auto ch = [t](float x, float y) {
         int xa = static_cast<int>(std::round(x * 255.0f)), ya = static_cast<int>(std::round(y * 255.0f));
-        return static_cast<float>(static_cast<int>(xa + (ya - xa) * t)) / 255.0f;
+        return static_cast<float>(static_cast<int>(float(xa) + float(ya - xa) * t)) / 255.0f;
     };
     return {ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b), ch(a.a, b.a)};
 }

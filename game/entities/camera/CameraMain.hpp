@@ -36,7 +36,7 @@ public:
     void Subscribe() override;
     void Unsubscribe() override;
 
-    virtual void OnReset();
+    void OnReset() override;
     virtual void OnPlayerPerfectSeriesChanged(int currentStreak);
     virtual void OnMenuState();
     virtual void OnCharacterBoosted(Character* racer);

@@ -17,7 +17,7 @@ public:
 
     void Subscribe() override;
     void Unsubscribe() override;
-    virtual void OnStateChanged(State* previous, State* next) {}
+    virtual void OnStateChanged(State* /*previous*/, State* /*next*/) {}
 
 protected:
     void Awake() override;
@@ -40,7 +40,7 @@ class JumpParticle : public CharacterParticle {
 public:
     State* ownerPreviousState = nullptr;
     std::string_view TypeName() const override { return "Vantor.Application.Entities.JumpParticle"; }
-    void OnStateChanged(State* previous, State* next) override { ownerPreviousState = next; }
+    void OnStateChanged(State* /*previous*/, State* next) override { ownerPreviousState = next; }
     // Called by the racer for every jump it makes.
     void OnJumpExecuted(bool onGround);
 };

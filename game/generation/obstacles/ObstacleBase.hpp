@@ -21,8 +21,8 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
-    virtual void OnContactStarted(engine::Collider& other, const engine::Collision* contact) {}
-    virtual void OnContactFinished(engine::Collider& other) {}
+    virtual void OnContactStarted(engine::Collider& /*other*/, const engine::Collision* /*contact*/) {}
+    virtual void OnContactFinished(engine::Collider& /*other*/) {}
     // `contact` is null for a trigger volume.
     virtual void OnInteractionEnter(engine::Collider& other, const engine::Collision* contact);
     virtual void OnInteractionExit(engine::Collider& other);

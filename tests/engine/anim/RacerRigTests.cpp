@@ -186,7 +186,7 @@ TEST(RacerClips, GroundedClipsKeepTheFeetOnTheFloor) {
         r.animator->SetBool("IsFinished", std::string(c.state) == "Celebrate");
         float lowest = 1e9f;
         for (int i = 0; i <= 30; ++i) {
-            r.animator->Play(c.state, 0, i / 30.0f);
+            r.animator->Play(c.state, 0, float(i) / 30.0f);
             r.animator->Update(0);
             lowest = std::min(lowest, r.LowestSole());
         }

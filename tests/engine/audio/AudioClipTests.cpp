@@ -87,7 +87,7 @@ std::vector<uint8_t> MakeWav(const WavLayout& layout, uint32_t rate, const std::
 
 std::vector<float> Ramp(int count) {
     std::vector<float> s(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) s[i] = -0.75f + 1.5f * i / (count - 1);
+    for (int i = 0; i < count; ++i) s[i] = -0.75f + 1.5f * float(i) / float(count - 1);
     return s;
 }
 
@@ -112,7 +112,7 @@ TEST_P(WavFormats, DecodesSamplesRateChannelsAndLength) {
     EXPECT_EQ(clip->channels(), c.layout.channels);
     EXPECT_EQ(clip->frequency(), 44100);
     EXPECT_EQ(clip->samples(), static_cast<int>(samples.size()) / c.layout.channels);
-    EXPECT_NEAR(clip->length(), clip->samples() / 44100.0f, 1e-6f);
+    EXPECT_NEAR(clip->length(), float(clip->samples()) / 44100.0f, 1e-6f);
 
     std::vector<float> back(samples.size());
     ASSERT_EQ(clip->GetData(back), clip->samples());
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WavCase{"pcm32_mono", {1, 32, 1}, 1e-5f}, WavCase{"float32_stereo", {3, 32, 2}, 1e-7f},
                       WavCase{"float64_mono", {3, 64, 1}, 1e-6f},
                       WavCase{"extensible16_stereo", {1, 16, 2, true}, 1e-4f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(AudioClipErrors, DamagedWavWarnsWithFileAndFieldAndGivesNoClip) {
     auto good = MakeWav({1, 16, 1}, 22050, Ramp(100));

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GroupCase{"ParentAndChildAdd", {{"MasterVolume", -6}, {"MusicVolume", -14}}, "Music", -20},
                       GroupCase{"SiblingUntouched", {{"GameplayVolume", -20}}, "Music", 0},
                       GroupCase{"GameplayUp6", {{"GameplayVolume", 6}}, "Gameplay", 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AudioPlayback, DelayedPlayStartsOnTheDelaysSample) {
     const float delay = 0.2537f;  // not a whole number of frames
@@ -88,7 +88,7 @@ TEST_F(AudioPlayback, DelayedPlayStartsOnTheDelaysSample) {
     EXPECT_EQ(s.time(), 0.0f);
     Run(0.2f);
     auto [first, last] = AudibleSpan(out);
-    EXPECT_NEAR(first, delay * kRate, 1.0);
+    EXPECT_NEAR(double(first), delay * kRate, 1.0);
     EXPECT_NEAR(s.time(), 0.4f - delay, 2.0f / kRate);
 }
 
@@ -105,7 +105,7 @@ TEST_F(AudioPlayback, NonLoopingSourceEndsAtItsClipsLength) {
     EXPECT_EQ(audio.activeVoiceCount(), 0);
     auto [first, last] = AudibleSpan(out);
     EXPECT_EQ(first, 0);
-    EXPECT_NEAR(last, 0.5 * kRate - 1, 1.0);
+    EXPECT_NEAR(double(last), 0.5 * kRate - 1, 1.0);
 }
 
 TEST_F(AudioPlayback, LoopingSourceWrapsAndKeepsPlaying) {
@@ -213,7 +213,7 @@ TEST_F(AudioPlayback, PausingADelayedPlayKeepsWhatIsLeftOfTheDelay) {
     s.UnPause();
     out.clear();
     Run(0.5f);
-    EXPECT_NEAR(AudibleSpan(out).first, 0.3 * kRate, 1.0);
+    EXPECT_NEAR(double(AudibleSpan(out).first), 0.3 * kRate, 1.0);
 }
 
 TEST_F(AudioPlayback, OneShotsLayerOverTheMainClipAndStopWithIt) {

@@ -23,14 +23,14 @@ constexpr float kFrame = 1.0f / 60.0f;  // 800 samples at 48 kHz
 constexpr double kPi = 3.14159265358979323846;
 
 inline std::shared_ptr<engine::AudioClip> Tone(float hz, float seconds, float amplitude = 0.5f, int rate = kRate) {
-    int n = static_cast<int>(std::lround(seconds * rate));
+    int n = static_cast<int>(std::lround(seconds * float(rate)));
     std::vector<float> s(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) s[i] = amplitude * static_cast<float>(std::sin(2.0 * kPi * hz * i / rate));
     return engine::AudioClip::Create("tone", 1, rate, s);
 }
 
 inline std::shared_ptr<engine::AudioClip> Constant(float value, float seconds, int rate = kRate) {
-    std::vector<float> s(static_cast<size_t>(std::lround(seconds * rate)), value);
+    std::vector<float> s(static_cast<size_t>(std::lround(seconds * float(rate))), value);
     return engine::AudioClip::Create("constant", 1, rate, s);
 }
 
@@ -57,7 +57,7 @@ inline std::vector<float> Channel(const std::vector<float>& stereo, int channel,
 inline double Rms(const std::vector<float>& x) {
     double sum = 0;
     for (float v : x) sum += static_cast<double>(v) * v;
-    return x.empty() ? 0.0 : std::sqrt(sum / x.size());
+    return x.empty() ? 0.0 : std::sqrt(sum / double(x.size()));
 }
 
 inline double Db(double ratio) { return 20.0 * std::log10(ratio); }
@@ -83,7 +83,7 @@ inline double BandEnergy(const std::vector<float>& x, double lo, double hi, int 
     for (size_t start = 0; start + n <= x.size(); start += n, ++blocks) {
         std::vector<std::complex<double>> a(n);
         for (size_t i = 0; i < n; ++i) {
-            double w = 0.5 - 0.5 * std::cos(2 * kPi * i / (n - 1));  // Hann window
+            double w = 0.5 - 0.5 * std::cos(2 * kPi * double(i) / double(n - 1));  // Hann window
             a[i] = x[start + i] * w;
         }
         for (size_t i = 1, j = 0; i < n; ++i) {  // iterative radix-2 FFT
@@ -93,7 +93,7 @@ inline double BandEnergy(const std::vector<float>& x, double lo, double hi, int 
             if (i < j) std::swap(a[i], a[j]);
         }
         for (size_t len = 2; len <= n; len <<= 1) {
-            std::complex<double> wl = std::polar(1.0, -2 * kPi / len);
+            std::complex<double> wl = std::polar(1.0, -2 * kPi / double(len));
             for (size_t i = 0; i < n; i += len) {
                 std::complex<double> w(1);
                 for (size_t k = 0; k < len / 2; ++k, w *= wl) {

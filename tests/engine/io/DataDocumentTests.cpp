@@ -263,7 +263,9 @@ TEST(DataDocument, YamlWriterQuotesEveryStringThatWouldNotReadBack) {
         for (size_t i = 0; i < root.size(); ++i) {
             const DataNode& a = root.items()[i];
             const DataNode& b = back.root().items()[i];
-            if (a.IsScalar()) EXPECT_EQ(b.As<std::string>(), a.text()) << "key " << root.keys()[i];
+            if (a.IsScalar()) {
+                EXPECT_EQ(b.As<std::string>(), a.text()) << "key " << root.keys()[i];
+            }
         }
         ASSERT_EQ(back.root()["list"].size(), list.size());
         for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(back.root()["list"][i].As<std::string>(), list[i].text());

@@ -103,8 +103,9 @@ TEST(LayerSettings, TheAuthoredFileKeepsTheEngineIndices) {
     LayerSettings::Load();
     // The file may name more layers than the engine knows, never move one it knows.
     for (int i = 0; i < Layers::Count; ++i)
-        if (!defaults[static_cast<size_t>(i)].empty())
+        if (!defaults[static_cast<size_t>(i)].empty()) {
             EXPECT_EQ(Layers::LayerToName(i), defaults[static_cast<size_t>(i)]) << i;
+        }
     EXPECT_EQ(Layers::NameToLayer("Player"), 14);
     Layers::ResetToDefaults();
 }

@@ -25,8 +25,8 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Shader.hpp"
-#include "engine/render/ShaderProgram.hpp"
-#include "engine/render/ShaderSources.hpp"
+#include "ShaderProgram.hpp"
+#include "ShaderSources.hpp"
 #include "engine/render/Texture.hpp"
 
 namespace engine {

@@ -122,7 +122,9 @@ TEST(Particles, ShapesPlaceAndAimParticles) {
                 EXPECT_LE(glm::length(p.position), 2.0f + 1e-4f);
                 EXPECT_GT(glm::dot(p.position, p.velocity), -1e-4f) << "outwards";
             }
-            if (c.shape == ParticleShape::Box) EXPECT_LE(std::abs(p.position.z), 1.5f + 1e-4f);
+            if (c.shape == ParticleShape::Box) {
+                EXPECT_LE(std::abs(p.position.z), 1.5f + 1e-4f);
+            }
         }
     }
     ps.Clear();

@@ -279,7 +279,7 @@ TEST_F(TweenTest, CurveIsExactAtKeysAndSmoothBetween) {
     // No jumps: neighbouring samples stay close.
     float prev = c.Evaluate(0);
     for (int i = 1; i <= 1000; ++i) {
-        float v = c.Evaluate(i / 1000.0f);
+        float v = c.Evaluate(float(i) / 1000.0f);
         EXPECT_LT(std::abs(v - prev), 0.01f);
         prev = v;
     }
@@ -341,7 +341,7 @@ TEST_F(TweenTest, ATweenKilledBetweenFramesIsNotReusedWhileStillListed) {
     first.Kill();
     // Made before the next update: must not take the killed tween's slot while that
     // slot is still in the running list, or it would step twice a frame.
-    Tween second = Tweens::Value(0, 1, 1, [&](float v) { b = v; });
+    [[maybe_unused]] Tween second = Tweens::Value(0, 1, 1, [&](float v) { b = v; });
     Step(0.25f);
     EXPECT_NEAR(b, 0.25f, 1e-5);
     EXPECT_NEAR(a, 0.25f, 1e-5);

@@ -18,7 +18,7 @@ std::vector<std::string> g_calls;
 struct Handler {
     std::string name;
     Event<>* event = nullptr;
-    std::function<void(Handler&)> action;
+    std::function<void(Handler&)> action = nullptr;
     void On() {
         g_calls.push_back(name);
         if (action) action(*this);

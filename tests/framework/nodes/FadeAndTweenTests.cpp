@@ -69,7 +69,9 @@ TEST_F(TweenWorld, FadeRoundTripsOnEveryComponentMix) {
         if (c.text) n.gameObject().AddComponent<engine::Text>();
         n.SetFade(0.25f);
         EXPECT_FLOAT_EQ(n.GetFade(), 0.25f) << c.group << c.image << c.text;
-        if (auto* g = n.GetComponent<engine::CanvasGroup>()) EXPECT_FLOAT_EQ(g->alpha, 0.25f);
+        if (auto* g = n.GetComponent<engine::CanvasGroup>()) {
+            EXPECT_FLOAT_EQ(g->alpha, 0.25f);
+        }
     }
     EXPECT_FLOAT_EQ(Make("none").GetFade(), 0.0f);
 }

@@ -121,8 +121,9 @@ TEST_F(Progression, AKeyIsOfferedOnTheDrawnLevelOnceAndNeverWithAFullSet) {
             EXPECT_GE(gap, App().levelsWithKeysFrequencyMin) << c.what << ": the gap is drawn again at once";
             EXPECT_LE(gap, App().levelsWithKeysFrequencyMax) << c.what;
             EXPECT_EQ(StorageManager::GetInt(KeysManager::lastRandomLevelKey), gap) << c.what;
-            if (c.level < c.lastCollected + gap)
+            if (c.level < c.lastCollected + gap) {
                 EXPECT_FALSE(KeysManager::IsKeyAvailable()) << c.what << ": a second key of the level is refused";
+            }
         }
     }
 }
@@ -245,8 +246,9 @@ TEST_F(Progression, BestPrizeAmongTheFirstThreeInEasyModeThenOnTheSettingsShareA
         }
         double sd = std::sqrt(visits * p * (1 - p));
         EXPECT_NEAR(withBest, visits * p, 5 * sd + 1) << "setting " << setting;
-        if (setting == 30)
+        if (setting == 30) {
             for (int i = 0; i < 9; ++i) EXPECT_GT(at[size_t(i)], withBest / 9 / 2) << "any of the nine positions: " << i;
+        }
     }
 }
 

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"the last climbs past everyone it leads", {10, 20, 30, 40}, {"D", "A", "B", "C"}, true},
         OrderCase{"an overtake below the top leaves the crown", {40, 10, 12, 0}, {"A", "C", "B", "D"}, false},
         OrderCase{"one racer", {5}, {"A"}, false}, OrderCase{"nobody", {}, {}, false}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& param) { return "Case" + std::to_string(param.index); });
 
 // ---- Real racers: the manager, places and the crown. ----
 

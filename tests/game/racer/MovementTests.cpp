@@ -51,8 +51,9 @@ TEST_F(RacerFixture, GravityPullsDownByItsStepUntilTheFallSpeedCap) {
     for (int i = 0; i < 80; ++i) {
         Frame();
         float step = p.currentSpeed.y - previous;
-        if (previous > Character::maxFallSpeed - Settings().characterGravity)
+        if (previous > Character::maxFallSpeed - Settings().characterGravity) {
             EXPECT_NEAR(step, Settings().characterGravity, 1e-5f) << "frame " << i;
+        }
         previous = p.currentSpeed.y;
     }
     EXPECT_FLOAT_EQ(p.currentSpeed.y, Character::maxFallSpeed);

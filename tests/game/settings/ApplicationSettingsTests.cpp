@@ -144,7 +144,7 @@ TEST(ApplicationSettings, AuthoredValuesHoldTogether) {
     EXPECT_FLOAT_EQ(s.stickRotationEase.Evaluate(0.0f), 0.0f);
     EXPECT_FLOAT_EQ(s.stickRotationEase.Evaluate(1.0f), 1.0f);
     for (int i = 1; i <= 100; ++i)
-        EXPECT_GE(s.stickRotationEase.Evaluate(i / 100.0f), s.stickRotationEase.Evaluate((i - 1) / 100.0f)) << i;
+        EXPECT_GE(s.stickRotationEase.Evaluate(float(i) / 100.0f), s.stickRotationEase.Evaluate(float(i - 1) / 100.0f)) << i;
 
     // Three bots each need a colour and a name; colours stay apart from each other and
     // from the player's.

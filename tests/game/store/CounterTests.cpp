@@ -145,7 +145,9 @@ TEST_F(CounterTest, TheCounterShowsInItsStatesAndItsPillFollowsThem) {
     for (const Case& c : cases) {
         Enter(c.state);
         EXPECT_EQ(counter->gameObject().activeSelf(), c.shown) << StatesManager::Name(c.state);
-        if (c.shown) EXPECT_EQ(counter->IsBackgroundShown(), c.pill) << StatesManager::Name(c.state);
+        if (c.shown) {
+            EXPECT_EQ(counter->IsBackgroundShown(), c.pill) << StatesManager::Name(c.state);
+        }
     }
     Enter(State::Finish);
     EXPECT_TRUE(Near(counter->background->GetColor(), counter->brownColor));

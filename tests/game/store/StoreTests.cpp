@@ -167,7 +167,9 @@ TEST_F(StoreTest, TheRouletteFlashesOnlyLockedTilesThenUnlocksAndSelectsOne) {
     for (int frame = 0; frame < 170; ++frame) {
         Step(1.0f / 60.0f);
         for (StoreElement* e : Tiles(0))
-            if (e->randomSelect->GetFade() > 0.0f) EXPECT_TRUE(lockedBefore.count(e)) << "flashed an owned tile";
+            if (e->randomSelect->GetFade() > 0.0f) {
+                EXPECT_TRUE(lockedBefore.count(e)) << "flashed an owned tile";
+            }
     }
     EXPECT_EQ(log.unlocked, 0) << "unlocked before the roulette ended";
     Step(0.2f);

@@ -39,7 +39,7 @@ BlockData Block(float length, int pieces, bool collider = false, float height = 
     b.settings.height = height;
     for (int i = 0; i < pieces; ++i) {
         BlockData::StaticGenerationElementData s;
-        s.transformInfo.position = {0, 0, length * (i + 0.5f) / float(pieces)};
+        s.transformInfo.position = {0, 0, length * (float(i) + 0.5f) / float(pieces)};
         s.collidersInfo.isEnabled = collider;
         s.collidersInfo.size = {1, 1, 1};
         b.staticGenerationElementsData.push_back(s);

@@ -128,8 +128,9 @@ void ShootAll(const std::string& mode) {
     // The coins are spent: the random-unlock button has gone grey.
     EXPECT_LT(roulette.Share(0.25f, 0.85f, 0.75f, 0.9f, Selected), 0.02f) << mode << ": the button is still green";
     // A window's frames take their real time, so only the headless run lands on a flash.
-    if (mode == "offscreen")
+    if (mode == "offscreen") {
         EXPECT_GT(roulette.Share(0.2f, 0.44f, 0.8f, 0.79f, Flash), 0.003f) << mode << ": no roulette flash";
+    }
 
     std::string bought;
     Image race = Shoot("race", mode, buySave, buyScript, raceFrame, &bought);

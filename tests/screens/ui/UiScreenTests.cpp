@@ -121,7 +121,7 @@ struct Pixels {
     template <typename P>
     int Count(const Rect& r, P pred) const {
         int n = 0;
-        for (int y = std::max(0, int(height - r.yMax())); y < std::min(height, int(height - r.yMin())); ++y)
+        for (int y = std::max(0, int(float(height) - r.yMax())); y < std::min(height, int(float(height) - r.yMin())); ++y)
             for (int x = std::max(0, int(r.xMin())); x < std::min(width, int(r.xMax())); ++x)
                 if (pred(At(x, y))) ++n;
         return n;

@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         for (const auto& s : atlas.sprites) used += static_cast<long long>(s.rect.w) * s.rect.h;
         std::printf("atlaspack: %zu sprites -> %dx%d %s (%.0f%% covered)\n", atlas.sprites.size(), atlas.image.width,
                     atlas.image.height, args.out_image.filename().string().c_str(),
-                    100.0 * used / (static_cast<double>(atlas.image.width) * atlas.image.height));
+                    100.0 * static_cast<double>(used) / (static_cast<double>(atlas.image.width) * atlas.image.height));
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "atlaspack: %s\n", e.what());

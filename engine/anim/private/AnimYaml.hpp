@@ -2,6 +2,9 @@
 // Private to engine/anim: the small YAML reading layer the clip, controller, rig and
 // skeleton loaders share. yaml-cpp neither names the key nor the line of a bad value,
 // so every read here does, and bad values fall back to defaults with one warning.
+#ifndef LEAPLINE_ENGINE_ANIM_PRIVATE
+#error "engine/anim/private/ is for engine/anim only: include its public headers instead"
+#endif
 #include <yaml-cpp/yaml.h>
 
 #include <string>

@@ -1,6 +1,9 @@
 #pragma once
 // Private to engine/render: the GL side of Texture.
-#include "engine/render/Gl.hpp"
+#ifndef LEAPLINE_ENGINE_RENDER_PRIVATE
+#error "engine/render/private/ is for engine/render only: include its public headers instead"
+#endif
+#include "Gl.hpp"
 #include "engine/render/Texture.hpp"
 
 namespace engine {

@@ -2,11 +2,14 @@
 // Private to engine/render: a linked GL program for a built-in shader, with its
 // uniforms sorted into the renderer's own ("u_" names) and named properties that
 // come from property blocks, materials or the global table, in that order.
+#ifndef LEAPLINE_ENGINE_RENDER_PRIVATE
+#error "engine/render/private/ is for engine/render only: include its public headers instead"
+#endif
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/render/Gl.hpp"
+#include "Gl.hpp"
 #include "engine/render/ShaderProperties.hpp"
 
 namespace engine {

@@ -1,6 +1,9 @@
 #pragma once
 // Private to engine/render: the GL loader and the question every GL call asks first,
 // "is there a context?". Plain headless runs have none, and then nothing is called.
+#ifndef LEAPLINE_ENGINE_RENDER_PRIVATE
+#error "engine/render/private/ is for engine/render only: include its public headers instead"
+#endif
 #include <epoxy/gl.h>
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 #pragma once
 // Private to engine/tween: the pooled object behind a Tween handle.
+#ifndef LEAPLINE_ENGINE_TWEEN_PRIVATE
+#error "engine/tween/private/ is for engine/tween only: include its public headers instead"
+#endif
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -13,7 +16,7 @@ namespace engine {
 
 enum class TweenKind : uint8_t { Value, Rotation, Shake, Callback, Interval, Sequence };
 // What a value tween drives.
-enum class Channel : uint8_t { Float, Vector3, Color, Position, LocalPosition, Scale, LocalEuler };
+enum class Channel : uint8_t { Float, Vector, Color, Position, LocalPosition, Scale, LocalEuler };
 
 struct TweenChild {
     TweenNode* node;

@@ -1,6 +1,9 @@
 #pragma once
 // Private to engine/render: the built-in shader texts. Each body is written once and
 // compiled under the current context's version line (3.30 core or ES 3.00).
+#ifndef LEAPLINE_ENGINE_RENDER_PRIVATE
+#error "engine/render/private/ is for engine/render only: include its public headers instead"
+#endif
 #include <string_view>
 
 namespace engine {

@@ -1,5 +1,8 @@
 #pragma once
 // Private to engine/physics: the Bullet side of colliders and bodies.
+#ifndef LEAPLINE_ENGINE_PHYSICS_PRIVATE
+#error "engine/physics/private/ is for engine/physics only: include its public headers instead"
+#endif
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>

@@ -2,6 +2,9 @@
 // Private to engine/render: every live renderer, camera and light, kept in flat lists
 // so the frame walks arrays instead of the scene. Components enter and leave in
 // OnLiveChanged; removal swaps the last one into the hole.
+#ifndef LEAPLINE_ENGINE_RENDER_PRIVATE
+#error "engine/render/private/ is for engine/render only: include its public headers instead"
+#endif
 #include <vector>
 
 namespace engine {
