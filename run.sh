@@ -68,6 +68,16 @@ case "$mode" in
     done
     ./build/release/app/leapline --headless --bench --frames 600 --seed 1
     ./build/release/app/leapline --headless --bench --frames 2400 --seed 1 --autoplay --level 1
+    # The same line from a window (plus frames presented, worst frame and draw calls),
+    # briefly, on a private X server.
+    bench_dir=$(mktemp -d)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$bench_dir/display" 2>/dev/null &
+    xvfb_pid=$!
+    for _ in $(seq 50); do [ -s "$bench_dir/display" ] && break; sleep 0.1; done
+    DISPLAY=:$(cat "$bench_dir/display") ./build/release/app/leapline --bench --frames 400 --seed 1 --autoplay \
+      --data-dir "$bench_dir" || echo "run.sh: the windowed benchmark did not run" >&2
+    kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$bench_dir"
 
     # The second compiler: the same tree and warnings under clang; its unit tests only
     # (the integration and screen runs are GCC's above and add nothing compiler-specific).

@@ -105,7 +105,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out
     app.add_option("--autoplay-miss", out.autoplayMiss, "share (0 to 1) of hazards --autoplay lets pass without a press")
         ->check(CLI::Range(0.0f, 1.0f))
         ->group(developers);
-    app.add_flag("--bench", out.bench, "print frames per second of game logic and heap allocations per frame")->group(developers);
+    app.add_flag("--bench", out.bench, "print game logic speed, heap allocations per frame and, in a window, frames presented and draw calls")
+        ->group(developers);
+    app.add_option("--quality", out.quality, "keep the render quality preset ultra, high, medium or low (default: measured)")
+        ->check(CLI::IsMember({"ultra", "high", "medium", "low"}))
+        ->group(players);
     // Hidden: for testing the crash reports.
     app.add_option("--debug-crash", out.debugCrash, "end the run with a fault of this kind at frame 2")
         ->check(CLI::IsMember(engine::CrashHandler::CrashKinds()))

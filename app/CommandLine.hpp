@@ -20,6 +20,8 @@ struct CommandLine {
     int windowHeight = 960;
     bool fullscreen = false;
     bool bench = false;
+    // Name of a quality preset to keep for the whole run (empty: chosen by measurement).
+    std::string quality;
     // A built-in player presses and releases (through the same input path as a finger).
     bool autoplay = false;
     bool autoplayRace = false;

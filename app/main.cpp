@@ -8,6 +8,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/BenchMeter.hpp"
 #include "app/CommandLine.hpp"
 #include "app/FrameRecorder.hpp"
 #include "app/Session.hpp"
@@ -25,6 +26,7 @@
 #include "engine/platform/Runner.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "framework/events/EventTrace.hpp"
+#include "framework/managers/PerformanceManager.hpp"
 #include "framework/services/Ad.hpp"
 #include "framework/services/ErrorReports.hpp"
 #include "framework/services/publisher/LocalPublisher.hpp"
@@ -131,6 +133,13 @@ int main(int argc, char** argv) {
         if (!cl.ads.empty()) vantor::framework::services::Ad::StoreState(cl.ads == "on" ? vantor::framework::services::Ad::State::Enabled
                                                                                         : vantor::framework::services::Ad::State::Disabled);
         vantor::application::Startup::Run(world);
+        if (!cl.quality.empty()) {
+            using vantor::framework::PerformanceManager;
+            int preset = PerformanceManager::FindPipeline(cl.quality);
+            if (preset < 0) throw std::runtime_error("--quality: no preset '" + cl.quality + "' in Pipelines");
+            PerformanceManager::StopAnalysis();
+            PerformanceManager::ChangePipeline(preset);
+        }
 
         Runner runner(world, session.platform());
         RunOptions ro;
@@ -157,41 +166,47 @@ int main(int argc, char** argv) {
             recorder = std::make_unique<InputRecorder>(cl.record, h);
             ro.recorder = recorder.get();
         }
+        ro.frameCap = session.platform().refreshRate();
 
-        uint64_t allocBefore = 0;
         // Start-up builds the first level a second in; measure the frames after that.
         int64_t warmup = cl.bench ? (cl.frames > 0 ? std::min<int64_t>(300, cl.frames / 4) : 300) : -1;
-        std::chrono::steady_clock::time_point t0;
+        leapline::BenchMeter meter(!cl.headless);
         bool shotTaken = false;
         int64_t shotAt = cl.screenshotAt >= 0 ? cl.screenshotAt : (cl.frames > 0 ? cl.frames - 1 : -1);
+        engine::RenderSystem* render = session.render();
         // A headless picture run draws only the frames it keeps: the rest is game logic.
         auto wanted = [&](int64_t frame) {
             if (!cl.screenshot.empty() && frame == shotAt) return true;
             return !cl.recordFrames.empty() && frame >= cl.recordFrom && (cl.recordTo < 0 || frame <= cl.recordTo);
         };
         const bool drawKeptOnly = so.pictures && !cl.bench;
-        if (drawKeptOnly && session.render()) session.render()->drawScreen = wanted(0);
+        if (drawKeptOnly && render) render->drawScreen = wanted(0);
         runner.afterRender = [&](int64_t frame) {
-            if (drawKeptOnly && session.render()) session.render()->drawScreen = wanted(frame + 1);
-            if (frame + 1 == warmup) {
-                allocBefore = leapline::AllocationCount();
-                t0 = std::chrono::steady_clock::now();
+            if (drawKeptOnly && render) render->drawScreen = wanted(frame + 1);
+            if (cl.bench) {
+                meter.FrameDrawn(frame, render ? render->stats().drawCalls : 0);
+                if (frame + 1 == warmup) meter.StartMeasuring(leapline::AllocationCount());
+                vantor::application::entities::FramingMeter::Sample();
             }
-            if (cl.bench) vantor::application::entities::FramingMeter::Sample();
             if (!cl.screenshot.empty() && frame == shotAt) shotTaken = SaveScreenshot(cl.screenshot);
             if (!cl.debugCrash.empty() && frame == 2) CrashHandler::Crash(cl.debugCrash);
             if (frameRecorder) frameRecorder->AfterRender(frame);
         };
-        int64_t frames = runner.Run(ro);
+        if (cl.bench) {
+            engine::Platform& platform = session.platform();
+            runner.afterPresent = [&meter, &runner, &platform](int64_t frame) {
+                meter.FramePresented(frame, platform.Now() - runner.frameStartedAt());
+            };
+        }
+        runner.Run(ro);
         if (audioRecorder) audioRecorder->Save(cl.recordAudio);
         if (!cl.headless) leapline::WindowMemory::Remember(Preferences::Shared(), session.platform());
         if (cl.bench) {
-            double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            int64_t measured = frames - warmup;
-            double fps = measured > 0 && secs > 0 ? double(measured) / secs : 0.0;
-            double allocs = measured > 0 ? double(leapline::AllocationCount() - allocBefore) / double(measured) : 0.0;
-            std::printf("bench: %lld frames measured, %.0f frames per second of game logic, %.2f heap allocations per frame\n",
-                        static_cast<long long>(measured), fps, allocs);
+            using vantor::framework::PerformanceManager;
+            int preset = PerformanceManager::GetCurrentPipeline();
+            const auto& presets = PerformanceManager::assets();
+            std::string name = preset >= 0 && size_t(preset) < presets.size() ? presets[size_t(preset)].name : "none";
+            std::printf("%s\n", meter.Report(leapline::AllocationCount(), name).c_str());
             std::printf("%s\n", vantor::application::entities::FramingMeter::Report().c_str());
         }
         if (frameRecorder && !frameRecorder->Finish()) return 1;

@@ -93,6 +93,10 @@ public:
     // The window's placement to remember; false for headless and offscreen runs.
     virtual bool windowState(WindowState&) const { return false; }
     virtual void SetFullscreen(bool) {}
+    // Frames a second the display shows (0: none, headless).
+    virtual int refreshRate() const { return 0; }
+    // Waits for the display refresh on present where the driver allows it.
+    virtual void SetVsync(bool) {}
     virtual void* glGetProcAddress(const char*) const { return nullptr; }
 
     void SetCallbacks(Callbacks c) { callbacks_ = std::move(c); }

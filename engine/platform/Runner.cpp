@@ -1,7 +1,11 @@
 #include "engine/platform/Runner.hpp"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Input.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/platform/FramePacing.hpp"
 
 namespace engine {
 
@@ -31,10 +35,15 @@ int64_t Runner::Run(const RunOptions& options) {
 
     double last = platform_.Now();
     quitRequested_ = false;
+    const bool paced = !platform_.headless() && options.frameCap > 0;
+    const double period = paced ? 1.0 / double(options.frameCap) : 0.0;
+    double nextFrame = last;
+    bool vsync = true;
     while (!quit_ && !quitRequested_ && (options.frames < 0 || pass < options.frames)) {
         if (options.script && options.script->quitFrame() && pass >= *options.script->quitFrame()) break;
         if (options.script) options.script->PushFrame(pass, onWindow);
         if (!platform_.PollEvents()) break;
+        if (frame == 0) frameStart_ = platform_.Now();
         if (suspended()) {
             // Nothing advances: no frame, no time; the window's events still come in.
             ++pass;
@@ -62,7 +71,20 @@ int64_t Runner::Run(const RunOptions& options) {
         world_.Frame(dt);
         if (afterRender) afterRender(frame);
         platform_.Present();
+        if (afterPresent) afterPresent(frame);
         ++frame;
+        if (paced) {
+            bool wantVsync = !FramePacing::unpaced;
+            if (wantVsync != vsync) platform_.SetVsync(vsync = wantVsync);
+            // The time of the next frame moves on by whole periods so the rate holds on
+            // average; a frame more than a period late starts the count again.
+            double now = platform_.Now();
+            nextFrame += period;
+            if (FramePacing::unpaced || now - nextFrame > period) nextFrame = now;
+            else if (nextFrame > now)
+                std::this_thread::sleep_for(std::chrono::duration<double>(nextFrame - now));
+        }
+        frameStart_ = platform_.Now();
     }
     if (recorder) {
         recorder->Quit(pass);

@@ -1,7 +1,9 @@
 #pragma once
 // The main loop: input -> world frame (fixed steps, update, tweens, animators, late
 // update, render) -> present. Headless runs use a fixed 1/60 s frame and never sleep,
-// so the same seed and input script give the same run frame for frame.
+// so the same seed and input script give the same run frame for frame. A window is held
+// to the display rate: vsync where the driver gives it, and where presents come back
+// early anyway (software rendering, no vblank), a sleep to the next frame's time.
 //
 // A window that loses its focus or is minimised suspends the game like a phone app in
 // the background: the world hears of it (focus and pause callbacks), then no frame runs
@@ -19,6 +21,8 @@ namespace engine {
 struct RunOptions {
     int64_t frames = -1;             // stop after this many frames; -1 runs until quit
     float headlessFrame = 1.0f / 60.0f;
+    // Windowed frames a second at most (0: no cap); see FramePacing.
+    int frameCap = 0;
     InputScript* script = nullptr;
     // Writes down what the run took in, so it can be played back (--record).
     InputRecorder* recorder = nullptr;
@@ -37,8 +41,13 @@ public:
     // loop stops after the current frame and the world hears of the quit as usual.
     static void RequestQuit() { quitRequested_ = true; }
     static bool quitRequested() { return quitRequested_; }
+    // When the current frame's work began (after any wait for the frame cap), on the
+    // platform's clock.
+    double frameStartedAt() const { return frameStart_; }
     // Called after each frame's render, before present (screenshots hook in here).
     std::function<void(int64_t frame)> afterRender;
+    // Called after each frame is presented.
+    std::function<void(int64_t frame)> afterPresent;
 
 private:
     World& world_;
@@ -46,6 +55,7 @@ private:
     bool quit_ = false;
     static inline bool quitRequested_ = false;
     bool focused_ = true, minimised_ = false;
+    double frameStart_ = 0;
 };
 
 }  // namespace engine

@@ -44,7 +44,7 @@ public:
             SDL_Quit();
             throw PlatformError("cannot create an OpenGL 3.3 or GLES 3.0 window: " + err);
         }
-        SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+        SetVsync(o.vsync);
         SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
         SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
         if (o.fullscreen) {
@@ -153,6 +153,18 @@ public:
         fullscreen_ = on;
     }
     void* glGetProcAddress(const char* name) const override { return SDL_GL_GetProcAddress(name); }
+    int refreshRate() const override {
+        if (options_.offscreen) return 0;
+        SDL_DisplayMode mode{};
+        int display = SDL_GetWindowDisplayIndex(window_);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+            return mode.refresh_rate;
+        return 60;
+    }
+    void SetVsync(bool on) override {
+        // A failure is fine: the frame loop paces itself when presents come back early.
+        if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) SDL_ClearError();
+    }
 
 private:
     SDL_Window* CreateWindowWithContext(Uint32 flags, bool es) {

@@ -24,8 +24,11 @@ Mesh::~Mesh() {
     }
 }
 
-SubMesh Mesh::subMesh(size_t i) const {
-    if (subMeshes_.empty()) return {0, static_cast<uint32_t>(indices_.size()), {}};
+const SubMesh& Mesh::subMesh(size_t i) const {
+    if (subMeshes_.empty()) {
+        whole_.indexCount = static_cast<uint32_t>(indices_.size());
+        return whole_;
+    }
     return subMeshes_.at(i);
 }
 

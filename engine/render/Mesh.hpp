@@ -48,7 +48,9 @@ public:
     std::vector<SubMesh>& subMeshes() { return subMeshes_; }
     const std::vector<SubMesh>& subMeshes() const { return subMeshes_; }
     size_t subMeshCount() const { return subMeshes_.empty() ? 1 : subMeshes_.size(); }
-    SubMesh subMesh(size_t i) const;
+    // Part `i` (the whole mesh when it has no parts); a reference, since the renderer
+    // asks for every part of every mesh each frame and a copy would copy the name.
+    const SubMesh& subMesh(size_t i) const;
 
     std::vector<BoneWeight>& boneWeights() { return boneWeights_; }
     const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
@@ -78,6 +80,7 @@ private:
     std::vector<MeshVertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<SubMesh> subMeshes_;
+    mutable SubMesh whole_;
     std::vector<BoneWeight> boneWeights_;
     std::vector<Matrix4> bindposes_;
     Bounds bounds_;

@@ -24,6 +24,7 @@
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "ShaderProgram.hpp"
+#include "ShaderSources.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "engine/render/TrailRenderer.hpp"
 
@@ -50,9 +51,16 @@ struct DrawItem {
     const Renderer* renderer = nullptr;
     uint32_t indexStart = 0, indexCount = 0;
     uint32_t payload = 0;             // instance record (mesh) or nothing (stream)
-    float distance = 0;
+    float distance = 0;               // to the camera: the box (opaque) or the origin
+    float groupDistance = 0;          // opaque: the nearest of its instanced group
     bool ownBlock = false;            // the renderer's block sets more than colours
 };
+
+// Items drawn by one instanced call in a camera pass.
+bool SameGroup(const DrawItem& a, const DrawItem& b) {
+    return a.mesh && a.mesh == b.mesh && a.material == b.material && a.indexStart == b.indexStart &&
+           a.indexCount == b.indexCount && !a.ownBlock && !b.ownBlock && !a.material->transparent() && a.queue == b.queue;
+}
 
 std::vector<Overlay*>& Overlays() {
     static std::vector<Overlay*> o;
@@ -352,14 +360,17 @@ struct RenderSystem::Impl {
     void AddMesh(const Renderer& r, const Mesh& mesh, const Matrix4& model, bool cull, const Frustum& frustum,
                  bool shadowPass) {
         if (mesh.indices().empty()) return;
-        if (cull && !frustum.Visible(mesh.bounds().Transformed(model))) return;
+        Bounds box = mesh.bounds().Transformed(model);
+        if (cull && !frustum.Visible(box)) return;
+        // Opaque things are drawn near to far (see Collect): how far the box is.
+        float boxDistance = glm::length(glm::max(glm::abs(cameraPos - box.center) - box.extents, Vector3(0.0f)));
         const auto& mats = r.sharedMaterials();
         size_t subs = mesh.subMeshCount();
         for (size_t s = 0; s < subs; ++s) {
             const Material* m = mats.empty() ? nullptr : mats[std::min(s, mats.size() - 1)].get();
             if (!m) m = defaultMaterial.get();
             if (shadowPass && m->transparent()) continue;
-            SubMesh sm = mesh.subMesh(s);
+            const SubMesh& sm = mesh.subMesh(s);
             if (!sm.indexCount) continue;
             DrawItem it;
             it.queue = shadowPass ? 0 : m->renderQueue();
@@ -370,7 +381,7 @@ struct RenderSystem::Impl {
             it.indexCount = sm.indexCount;
             it.ownBlock = !shadowPass && r.blockHasExtras();
             it.payload = static_cast<uint32_t>(pending.size());
-            if (m->transparent()) it.distance = math::Distance(Vector3(model[3]), cameraPos);
+            it.distance = m->transparent() ? math::Distance(Vector3(model[3]), cameraPos) : boxDistance;
             pending.push_back({model, r.InstanceBaseColor(*m), r.InstanceFinalColor(*m)});
             items.push_back(it);
         }
@@ -563,9 +574,11 @@ struct RenderSystem::Impl {
                     break;
             }
         }
-        // Opaque: grouped by material and mesh so equal ones become one instanced call.
-        // Transparent: back to front.
-        std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        // Opaque: grouped by material and mesh so equal ones become one instanced call,
+        // and the groups near to far, so a software rasteriser's depth test skips the
+        // shading of what is hidden (most of the course lies behind the racers and the
+        // near track). Transparent: back to front.
+        auto order = [](const DrawItem& a, const DrawItem& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
             bool transparent = a.material->transparent();
             if (transparent != b.material->transparent()) return !transparent;
@@ -573,11 +586,25 @@ struct RenderSystem::Impl {
                 if (a.distance != b.distance) return a.distance > b.distance;
                 return a.renderer->sortingOrder < b.renderer->sortingOrder;
             }
+            if (a.groupDistance != b.groupDistance) return a.groupDistance < b.groupDistance;
             if (a.material != b.material) return a.material < b.material;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             if (a.indexStart != b.indexStart) return a.indexStart < b.indexStart;
             return a.renderer < b.renderer;
-        });
+        };
+        std::sort(items.begin(), items.end(), order);
+        if (!shadowPass) {
+            // Each group takes the distance of its nearest member, then the groups are
+            // ordered by it (the first sort had them all at 0).
+            for (size_t i = 0; i < items.size();) {
+                size_t j = i + 1;
+                float nearest = items[i].distance;
+                while (j < items.size() && SameGroup(items[i], items[j])) nearest = std::min(nearest, items[j++].distance);
+                for (size_t k = i; k < j; ++k) items[k].groupDistance = items[k].material->transparent() ? 0.0f : nearest;
+                i = j;
+            }
+            std::sort(items.begin(), items.end(), order);
+        }
         instances.resize(items.size());
         for (size_t i = 0; i < items.size(); ++i) instances[i] = pending[items[i].payload];
     }
@@ -610,8 +637,6 @@ struct RenderSystem::Impl {
         set3("u_LightColor", lightColor);
         if (GLint l = p->Uniform("u_ShadowOn"); l >= 0) glUniform1i(l, shadowOn ? 1 : 0);
         if (GLint l = p->Uniform("u_ShadowStrength"); l >= 0) glUniform1f(l, shadowStrength);
-        if (GLint l = p->Uniform("u_ShadowTexel"); l >= 0)
-            glUniform2f(l, 1.0f / float(std::max(shadowSize, 1)), 1.0f / float(std::max(shadowSize, 1)));
         if (GLint l = p->Uniform("u_ShadowMap"); l >= 0) {
             GLint unit = 0;
             glGetUniformiv(p->program(), l, &unit);
@@ -689,7 +714,7 @@ struct RenderSystem::Impl {
                     ++j;
             }
             if (!shadowPass) {
-                UseProgram(ShaderProgram::Get(it.material->shader()));
+                UseProgram(ShaderProgram::Get(it.material->shader(), points.empty() ? 0u : unsigned(kShaderPointLights)));
                 BindMaterial(*it.material, it.ownBlock ? it.renderer : nullptr);
             }
             GLsizei count = static_cast<GLsizei>(j - i);

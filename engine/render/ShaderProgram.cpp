@@ -11,10 +11,14 @@
 namespace engine {
 namespace {
 
-GLuint Compile(GLenum type, const char* body, const std::string& shaderName) {
-    const char* parts[2] = {gl::ShaderPrelude(), body};
+const char* Defines(unsigned features) {
+    return (features & kShaderPointLights) ? "#define POINT_LIGHTS 1\n" : "";
+}
+
+GLuint Compile(GLenum type, const char* body, const std::string& shaderName, unsigned features) {
+    const char* parts[3] = {gl::ShaderPrelude(), Defines(features), body};
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 2, parts, nullptr);
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -42,7 +46,8 @@ bool DefaultValue(const std::string& name, Vector4& out) {
 
 struct Cache {
     uint32_t generation = ~0u;
-    std::map<std::string, std::unique_ptr<ShaderProgram>, std::less<>> programs;
+    // One table a variant, so a look-up by name never builds a string.
+    std::map<std::string, std::unique_ptr<ShaderProgram>, std::less<>> programs[2];
 };
 Cache& cache() {
     static Cache c;
@@ -51,26 +56,30 @@ Cache& cache() {
 
 }  // namespace
 
-ShaderProgram* ShaderProgram::Get(std::string_view name) {
+ShaderProgram* ShaderProgram::Get(std::string_view name, unsigned features) {
     if (!gl::Available()) return nullptr;
     auto& c = cache();
     if (c.generation != gl::Generation()) {
         // The context that owned the old programs is gone; their names died with it.
-        for (auto& [n, p] : c.programs) p->program_.id = 0;
-        c.programs.clear();
+        for (auto& table : c.programs) {
+            for (auto& [n, p] : table) p->program_.id = 0;
+            table.clear();
+        }
         c.generation = gl::Generation();
     }
-    auto it = c.programs.find(name);
-    if (it != c.programs.end()) return it->second.get();
-
     const ShaderSource* src = FindShaderSource(name);
     if (!src) throw std::runtime_error("unknown shader '" + std::string(name) + "'");
+    features &= src->features;
+    auto& table = c.programs[features ? 1 : 0];
+    auto it = table.find(name);
+    if (it != table.end()) return it->second.get();
+
     auto p = std::make_unique<ShaderProgram>();
     p->name_ = src->name;
-    GLuint vs = Compile(GL_VERTEX_SHADER, src->vertex, p->name_);
+    GLuint vs = Compile(GL_VERTEX_SHADER, src->vertex, p->name_, features);
     GLuint fs = 0;
     try {
-        fs = Compile(GL_FRAGMENT_SHADER, src->fragment, p->name_);
+        fs = Compile(GL_FRAGMENT_SHADER, src->fragment, p->name_, features);
     } catch (...) {
         glDeleteShader(vs);
         throw;
@@ -121,7 +130,7 @@ ShaderProgram* ShaderProgram::Get(std::string_view name) {
         }
     }
     ShaderProgram* raw = p.get();
-    c.programs.emplace(std::string(name), std::move(p));
+    table.emplace(std::string(name), std::move(p));
     return raw;
 }
 

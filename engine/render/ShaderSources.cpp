@@ -77,22 +77,24 @@ const char* kLitFragment =
     "uniform vec3 u_LightColor;\n"
     "uniform int u_ShadowOn;\n"
     "uniform float u_ShadowStrength;\n"
-    "uniform vec2 u_ShadowTexel;\n"
     "uniform sampler2DShadow u_ShadowMap;\n"
+    // Only the variant for frames with point lights has them: the loop alone, even run
+    // zero times, makes a software rasteriser's fragment code a third slower.
+    "#ifdef POINT_LIGHTS\n"
     "uniform int u_PointCount;\n"
     "uniform vec4 u_PointPos[8];\n"
     "uniform vec4 u_PointColor[8];\n"
+    "#endif\n"
     FOG_CHUNK
     "float Shadow(float ndl) {\n"
     "    if (u_ShadowOn == 0) return 1.0;\n"
     "    vec3 p = v_Shadow.xyz / v_Shadow.w * 0.5 + 0.5;\n"
     "    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n"
     "    p.z -= 0.0008 + 0.0025 * (1.0 - ndl);\n"
-    "    float s = 0.0;\n"
-    "    for (int y = -1; y <= 1; ++y)\n"
-    "        for (int x = -1; x <= 1; ++x)\n"
-    "            s += texture(u_ShadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_ShadowTexel, p.z));\n"
-    "    return mix(1.0, s / 9.0, u_ShadowStrength);\n"
+    // One lookup: the map's linear filter compares the four nearest texels and blends
+    // them, which softens the edge enough at this map size and costs a ninth of a 3x3
+    // filter on a software rasteriser, where the lit pixels are most of the frame.
+    "    return mix(1.0, texture(u_ShadowMap, p), u_ShadowStrength);\n"
     "}\n"
     "void main() {\n"
     "    vec4 base = v_Color * texture(_BaseMap, v_UV);\n"
@@ -102,6 +104,7 @@ const char* kLitFragment =
     "    float ndl = max(dot(n, u_LightDir), 0.0);\n"
     "    float sh = ndl > 0.0 ? Shadow(ndl) : 1.0;\n"
     "    vec3 light = ambient + u_LightColor * (ndl * sh);\n"
+    "#ifdef POINT_LIGHTS\n"
     "    for (int i = 0; i < 8; ++i) {\n"
     "        if (i >= u_PointCount) break;\n"
     "        vec3 d = u_PointPos[i].xyz - v_World;\n"
@@ -110,6 +113,7 @@ const char* kLitFragment =
     "        float wrap = dot(n, d / max(dist, 1e-4)) * 0.5 + 0.5;\n"
     "        light += u_PointColor[i].rgb * (att * att * wrap);\n"
     "    }\n"
+    "#endif\n"
     "    vec3 c = base.rgb * light + base.rgb * _Emission;\n"
     "    c = mix(c, v_Final.rgb, v_Final.a);\n"
     "    o_Color = vec4(ApplyFog(c, v_World), base.a);\n"
@@ -228,7 +232,7 @@ const char* kOverlayFragment =
     "}\n";
 
 const ShaderSource kSources[] = {
-    {"Lit", kMeshVertex, kLitFragment},
+    {"Lit", kMeshVertex, kLitFragment, kShaderPointLights},
     {"Unlit", kMeshVertex, kUnlitFragment},
     {"Particles", kParticlesVertex, kParticlesFragment},
     {"Hidden/Custom/ScreenHole", kFullScreenVertex, kScreenHoleFragment},

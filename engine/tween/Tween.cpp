@@ -144,8 +144,10 @@ void RenderSequence(TweenNode& s, float L, int iter, int inc) {
             if (c.node->kind == TweenKind::Callback) {
                 if (prev < c.start && L >= c.start && c.node->callback) c.node->callback();
             } else if (L >= c.start || (c.node->started && c.node->position > 0)) {
-                // Parts not yet reached are left alone, unless they must be put back.
-                GotoNode(*c.node, std::clamp(L - c.start, 0.0f, c.node->FullDuration()), childInc);
+                // Parts not yet reached are left alone, unless they must be put back;
+                // parts already where they belong (finished ones) are not drawn again.
+                float at = std::clamp(L - c.start, 0.0f, c.node->FullDuration());
+                if (!(c.node->started && c.node->position == at)) GotoNode(*c.node, at, childInc);
             }
             if (!s.alive) return;  // a callback killed the sequence
         }
@@ -155,7 +157,8 @@ void RenderSequence(TweenNode& s, float L, int iter, int inc) {
             if (c.node->kind == TweenKind::Callback) {
                 if (prev > c.start && L <= c.start && c.node->callback) c.node->callback();
             } else if (c.node->started && (L >= c.start || c.node->position > 0)) {
-                GotoNode(*c.node, std::clamp(L - c.start, 0.0f, c.node->FullDuration()), childInc);
+                float at = std::clamp(L - c.start, 0.0f, c.node->FullDuration());
+                if (c.node->position != at) GotoNode(*c.node, at, childInc);
             }
             if (!s.alive) return;
         }

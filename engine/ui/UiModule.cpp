@@ -1,6 +1,9 @@
 #include "engine/ui/UiModule.hpp"
 
 #include <algorithm>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -9,6 +12,27 @@
 #include "engine/ui/RectTransform.hpp"
 
 namespace engine {
+namespace {
+
+enum class UiRole : uint8_t { None, Rect, Group, Graphic };
+
+// What the layout walk does with a component, found once per concrete type: three
+// dynamic_casts on every component of every UI node each frame were a tenth of a
+// headless frame.
+UiRole RoleOf(Component& c) {
+    static std::vector<std::pair<const std::type_info*, UiRole>> known;
+    const std::type_info* type = &typeid(c);
+    for (const auto& [t, role] : known)
+        if (t == type) return role;
+    UiRole role = dynamic_cast<RectTransform*>(&c) ? UiRole::Rect
+                  : dynamic_cast<CanvasGroup*>(&c) ? UiRole::Group
+                  : dynamic_cast<Graphic*>(&c)     ? UiRole::Graphic
+                                                   : UiRole::None;
+    known.emplace_back(type, role);
+    return role;
+}
+
+}  // namespace
 
 UiModule::UiModule(bool registerOverlay, int overlayOrder) {
     hook_.owner = this;
@@ -72,16 +96,21 @@ void UiModule::Walk(Transform& t, Canvas& canvas, float alpha, bool interactable
     int graphicCount = 0;
     for (auto& c : go.components()) {
         Component* comp = c.get();
-        if (auto* rt = dynamic_cast<RectTransform*>(comp)) {
-            rt->Apply();
-        } else if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
-            if (g->enabled()) {
-                alpha *= g->alpha;
-                interactable = interactable && g->interactable;
-                blocks = blocks && g->blocksRaycasts;
+        switch (RoleOf(*comp)) {
+            case UiRole::Rect: static_cast<RectTransform*>(comp)->Apply(); break;
+            case UiRole::Group: {
+                auto* g = static_cast<CanvasGroup*>(comp);
+                if (g->enabled()) {
+                    alpha *= g->alpha;
+                    interactable = interactable && g->interactable;
+                    blocks = blocks && g->blocksRaycasts;
+                }
+                break;
             }
-        } else if (auto* gr = dynamic_cast<Graphic*>(comp)) {
-            if (graphicCount < 4) graphics[graphicCount++] = gr;
+            case UiRole::Graphic:
+                if (graphicCount < 4) graphics[graphicCount++] = static_cast<Graphic*>(comp);
+                break;
+            case UiRole::None: break;
         }
     }
     for (int i = 0; i < graphicCount; ++i)

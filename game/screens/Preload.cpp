@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "framework/services/Internet.hpp"
+#include "framework/managers/PerformanceManager.hpp"
 #include "game/Events.hpp"
 #include "game/managers/StatesManager.hpp"
 
@@ -45,7 +46,11 @@ void Preload::OnStartShowing() {
     progressForeground->SetProgress(0.0f);
     loading = progressForeground->Sequence(
         {progressForeground->Progress(time, 1.0f).SetEase(engine::Ease::OutQuad),
-         progressForeground->Finish([] { StatesManager::ChangeState(StatesManager::State::Menu); })});
+         progressForeground->Finish([] {
+             StatesManager::ChangeState(StatesManager::State::Menu);
+             // The first scene is up: measure it and pick the render quality.
+             framework::PerformanceManager::StartAnalysis();
+         })});
 }
 
 void Preload::OnStartHiding() {

@@ -19,7 +19,9 @@ public:
     // The program for that shader under the current context, compiled on first use;
     // null without GL. Throws std::runtime_error naming the shader when it does not
     // compile or link.
-    static ShaderProgram* Get(std::string_view name);
+    // `features` (ShaderFeature bits) picks a variant; bits the shader does not know
+    // are ignored.
+    static ShaderProgram* Get(std::string_view name, unsigned features = 0);
 
     struct Property {
         int location = -1;

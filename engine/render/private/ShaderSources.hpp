@@ -8,10 +8,17 @@
 
 namespace engine {
 
+// Features a shader may be compiled with (a #define each); a source lists the ones it
+// knows, and asking for others gives the plain program.
+enum ShaderFeature : unsigned {
+    kShaderPointLights = 1u << 0,  // POINT_LIGHTS: up to 8 point lights
+};
+
 struct ShaderSource {
     const char* name;
     const char* vertex;
     const char* fragment;
+    unsigned features = 0;
 };
 
 const ShaderSource* FindShaderSource(std::string_view name);

@@ -53,6 +53,30 @@ TEST_F(TweenTest, SequencePlaysPartsInOrderAndInsertsAtTimes) {
     EXPECT_FALSE(s.IsActive()) << "completed sequences are killed";
 }
 
+// A finished part leaves its target alone while the rest of the sequence plays (it
+// used to write its end value every frame, over whatever else moved the target since),
+// and a rewind still puts it back.
+TEST_F(TweenTest, FinishedPartsOfASequenceAreNotWrittenAgain) {
+    float a = 0;
+    int writes = 0;
+    Tween s = Tweens::Sequence();
+    s.Append(Tweens::Value(0, 1, 0.25f, [&](float v) {
+         a = v;
+         ++writes;
+     }))
+        .AppendInterval(2.0f)
+        .SetAutoKill(false);
+    Run(0.5f);
+    ASSERT_FLOAT_EQ(a, 1.0f);
+    int afterFinish = writes;
+    a = 5.0f;  // someone else moves the target
+    Run(1.0f);
+    EXPECT_EQ(a, 5.0f);
+    EXPECT_EQ(writes, afterFinish);
+    s.Goto(0.1f);
+    EXPECT_NEAR(a, 0.4f, 1e-4) << "going back still renders the part";
+}
+
 TEST_F(TweenTest, LargeStepFiresEverythingItPassesInTimeOrder) {
     Tween s = Tweens::Sequence();
     s.AppendCallback(Note("0")).AppendInterval(1).AppendCallback(Note("1")).InsertCallback(0.5f, Note("0.5"));
