@@ -8,6 +8,7 @@
 #include <regex>
 #include <type_traits>
 
+#include "engine/platform/CrashHandler.hpp"
 #include "game/managers/CounterManager.hpp"
 
 namespace leapline {
@@ -60,7 +61,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out
         ->group(players);
     app.add_option("--record", out.record, "write the run's input to FILE, to play it back with --input FILE")->type_name("FILE")->group(players);
 
-    app.add_flag("--headless", out.headless, "run without a window, sound or GL, at a fixed 1/60 s frame")->group(developers);
+    auto* headless = app.add_flag("--headless", out.headless, "run without a window, sound or GL, at a fixed 1/60 s frame")->group(developers);
     app.add_option("--frames", out.frames, "stop after N frames")->check(WholeNumber<int64_t>(0, maxFrame))->group(developers);
     auto* seed = app.add_option("--seed", out.seed, "seed of every random choice (default: a recording's, else from the clock)")
                      ->check(WholeNumber<uint64_t>(0, std::numeric_limits<uint64_t>::max()))
@@ -78,6 +79,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out
     app.add_option("--at", out.screenshotAt, "frame of --screenshot (default: the last frame)")
         ->check(WholeNumber<int64_t>(0, maxFrame))
         ->needs(shot)
+        ->group(developers);
+    app.add_option("--record-audio", out.recordAudio, "headless: write everything the game sounds to FILE (WAV, 32-bit float stereo)")
+        ->type_name("FILE")
+        ->needs(headless)
         ->group(developers);
     auto* frames = app.add_option("--record-frames", out.recordFrames, "write frames --from to --to as numbered PNGs into DIR")
                        ->type_name("DIR")
@@ -101,6 +106,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out
         ->check(CLI::Range(0.0f, 1.0f))
         ->group(developers);
     app.add_flag("--bench", out.bench, "print frames per second of game logic and heap allocations per frame")->group(developers);
+    // Hidden: for testing the crash reports.
+    app.add_option("--debug-crash", out.debugCrash, "end the run with a fault of this kind at frame 2")
+        ->check(CLI::IsMember(engine::CrashHandler::CrashKinds()))
+        ->group("");
     auto* fullscreen = app.get_option("--fullscreen");
 
     try {

@@ -33,7 +33,11 @@ struct CommandLine {
     std::string ads;
     std::string trace;
     std::string screenshot;
+    // Headless: everything the game sounds, written as a WAV file at the end.
+    std::string recordAudio;
     int64_t screenshotAt = -1;
+    // Developers: end the run with this kind of fault at frame 2 (the error reports).
+    std::string debugCrash;
     // Writes the run's input as a script that --input plays back.
     std::string record;
     // Numbered PNG frames of frames [recordFrom, recordTo] into this folder.

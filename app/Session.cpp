@@ -1,6 +1,8 @@
 #include "app/Session.hpp"
 
 #include "engine/io/Resources.hpp"
+#include "engine/platform/NetworkState.hpp"
+#include "engine/platform/UrlOpener.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshLibrary.hpp"
 #include "engine/ui/SpriteAtlas.hpp"
@@ -49,6 +51,12 @@ Session::Session(const SessionOptions& o)
     render_ = std::make_unique<engine::RenderSystem>(world_);
     if (auto atlas = engine::Resources::Find("Sprites", "atlas", ".json"))
         engine::SpriteAtlas::SetDefault(engine::SpriteAtlas::Load(atlas->path.parent_path().string()));
+    if (o.headless) {
+        // A headless run is the same on every machine (the preload's length follows the
+        // network) and leaves the desktop alone: links are checked and logged only.
+        engine::NetworkMonitor::Shared().Pin(engine::Reachability::NotReachable);
+        engine::UrlOpener::SetEnabled(false);
+    }
 }
 
 Session::~Session() = default;

@@ -33,6 +33,7 @@ public:
 
     engine::World& world() { return world_; }
     engine::Platform& platform() { return *platform_; }
+    engine::AudioSystem& audio() { return audio_; }
     engine::RenderSystem* render() { return render_.get(); }
 
 private:

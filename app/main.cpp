@@ -11,12 +11,14 @@
 #include "app/CommandLine.hpp"
 #include "app/FrameRecorder.hpp"
 #include "app/Session.hpp"
+#include "engine/audio/AudioRecorder.hpp"
 #include "app/WindowMemory.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/io/LayerSettings.hpp"
 #include "engine/io/Preferences.hpp"
 #include "engine/io/Resources.hpp"
+#include "engine/platform/CrashHandler.hpp"
 #include "engine/platform/GameControllers.hpp"
 #include "engine/platform/InputRecorder.hpp"
 #include "engine/platform/InputScript.hpp"
@@ -25,6 +27,8 @@
 #include "framework/events/EventTrace.hpp"
 #include "framework/managers/BuildInfo.hpp"
 #include "framework/services/Ad.hpp"
+#include "framework/services/ErrorReports.hpp"
+#include "framework/services/publisher/LocalPublisher.hpp"
 #include "game/Startup.hpp"
 #include "game/entities/camera/FramingMeter.hpp"
 #include "game/entities/characters/AutoPlayer.hpp"
@@ -87,6 +91,8 @@ int main(int argc, char** argv) {
         Random::Global().Seed(seed);
         if (!cl.assetsDir.empty()) Resources::SetAssetsFolder(cl.assetsDir);
         if (!cl.dataDir.empty()) Preferences::SetDataFolder(cl.dataDir);
+        // From here a crash leaves a report, sent at the next start.
+        vantor::framework::services::ErrorReports::InstallCrashHandler();
         // Layers first: templates resolve layer names when they are parsed.
         LayerSettings::Load();
 
@@ -106,11 +112,16 @@ int main(int argc, char** argv) {
             frameRecorder = std::make_unique<leapline::FrameRecorder>(cl.recordFrames, cl.recordFrom, cl.recordTo);
         leapline::Session session(so);
         World& world = session.world();
+        std::optional<AudioRecorder> audioRecorder;
+        if (!cl.recordAudio.empty()) audioRecorder.emplace(session.audio());
         // A software pad for demos and screen tests where none is plugged in.
         if (const char* pad = std::getenv("LEAPLINE_VIRTUAL_CONTROLLER"); pad && *pad && std::string(pad) != "0")
             engine::GameControllers::AttachVirtual();
 
         vantor::application::entities::AutoPlayer::enabled = cl.autoplay || cl.autoplayRace;
+        // Nobody answers a privacy question in a headless, scripted or self-playing run.
+        vantor::framework::services::LocalPublisher::askConsentAtStart =
+            !cl.headless && !script && !cl.autoplay && !cl.autoplayRace;
         vantor::application::entities::ScreensAutoPlayer::enabled = !cl.autoplayRace;
         vantor::application::entities::AutoPlayer::releaseJitter = float(cl.autoplayJitterMs) / 1000.0f;
         vantor::application::entities::AutoPlayer::missShare = cl.autoplayMiss;
@@ -177,9 +188,11 @@ int main(int argc, char** argv) {
             }
             if (cl.bench) vantor::application::entities::FramingMeter::Sample();
             if (!cl.screenshot.empty() && frame == shotAt) shotTaken = SaveScreenshot(cl.screenshot);
+            if (!cl.debugCrash.empty() && frame == 2) CrashHandler::Crash(cl.debugCrash);
             if (frameRecorder) frameRecorder->AfterRender(frame);
         };
         int64_t frames = runner.Run(ro);
+        if (audioRecorder) audioRecorder->Save(cl.recordAudio);
         if (!cl.headless) leapline::WindowMemory::Remember(Preferences::Shared(), session.platform());
         if (cl.bench) {
             double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -210,6 +223,7 @@ int main(int argc, char** argv) {
         for (const char* tag : {"<b>", "</b>"})
             for (size_t at; (at = m.find(tag)) != std::string::npos;) m.erase(at, std::strlen(tag));
         std::fprintf(stderr, "leapline: %s\n", m.c_str());
+        vantor::framework::services::ErrorReports::KeepFatal(m);
         return 1;
     }
 }

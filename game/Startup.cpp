@@ -40,14 +40,26 @@
 #include "framework/services/Ad.hpp"
 #include "framework/services/Analytics.hpp"
 #include "framework/services/Banner.hpp"
+#include "framework/services/ErrorReports.hpp"
+#include "framework/services/Dialog.hpp"
+#include "framework/services/Gyroscope.hpp"
+#include "framework/services/Internet.hpp"
 #include "framework/services/publisher/LocalPublisher.hpp"
+#include "framework/services/PresentManager.hpp"
+#include "framework/services/Purchases.hpp"
+#include "framework/services/RewardsManager.hpp"
+#include "framework/services/Services.hpp"
+#include "framework/services/Share.hpp"
 #include "framework/services/Switches.hpp"
+#include "framework/services/native/Toast.hpp"
 #include "game/entities/effects/DeathEffects.hpp"
 #include "game/generation/WorldTypes.hpp"
 #include "game/generation/obstacles/HazardTypes.hpp"
 #include "game/generation/pickups/Ring.hpp"
 #include "game/managers/AdManager.hpp"
+#include "game/entities/ui/DailyGiftButton.hpp"
 #include "game/managers/AnalyticsManager.hpp"
+#include "game/popups/DailyRewards.hpp"
 #include "game/managers/ColorSchemeManager.hpp"
 #include "game/managers/CounterManager.hpp"
 #include "game/managers/DataManager.hpp"
@@ -57,9 +69,13 @@
 #include "game/managers/InputManager.hpp"
 #include "game/managers/LevelsManager.hpp"
 #include "game/managers/LocationsManager.hpp"
+#include "game/managers/MusicManager.hpp"
 #include "game/managers/SettingsManager.hpp"
 #include "game/managers/ShaderManager.hpp"
+#include "game/managers/SoundManager.hpp"
 #include "game/managers/TimeManager.hpp"
+#include "game/managers/PanelsSetup.hpp"
+#include "game/managers/TutorialManager.hpp"
 #include "game/managers/VibrationManager.hpp"
 #include "game/managers/PicturesManager.hpp"
 #include "game/managers/ProgressionSetup.hpp"
@@ -69,6 +85,8 @@
 #include "game/managers/StatesManager.hpp"
 #include "game/managers/StoreSetup.hpp"
 #include "game/settings/Application.hpp"
+#include "game/settings/Music.hpp"
+#include "game/settings/Sound.hpp"
 #include "game/settings/Store.hpp"
 
 namespace vantor::application {
@@ -118,13 +136,22 @@ void RegisterTypes() {
     NodeTypes::Register<framework::SkeletonNode>("Vantor.Framework.SkeletonNode");
     framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
     framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
+    framework::SettingsManager::RegisterType<settings::Sound>(settings::Sound::className);
+    framework::SettingsManager::RegisterType<settings::Music>(settings::Music::className);
     framework::services::LocalPublisher::RegisterTypes();
+    framework::services::Toast::RegisterTypes();
+    NodeTypes::Register<popups::DailyRewards>("Vantor.Application.Popups.DailyRewards");
+    NodeTypes::Register<popups::DailyRewardDay>("Vantor.Application.Popups.DailyRewardDay");
+    NodeTypes::Register<entities::DailyGiftButton>("Vantor.Application.Entities.DailyGiftButton");
+    NodeTypes::Register<framework::services::Dialog>("Vantor.Framework.Services.Dialog");
     generation::RegisterWorldTypes();
     generation::RegisterHazardTypes();
     managers::RacerSetup::RegisterTypes();
     managers::StandingsSetup::RegisterTypes();
     managers::StoreSetup::RegisterTypes();
     managers::ProgressionSetup::RegisterTypes();
+    managers::PanelsSetup::RegisterTypes();
+    managers::TutorialManager::RegisterTypes();
 }
 
 void InitialiseFrameworkManagers(engine::World& world) {
@@ -139,6 +166,14 @@ void InitialiseFrameworkManagers(engine::World& world) {
     framework::services::Ad::Initialise();
     framework::services::Banner::Initialise();
     framework::services::Analytics::Initialise();
+    framework::services::ErrorReports::Initialise();
+    framework::services::Purchases::Initialise();
+    framework::services::Services::Initialise();
+    framework::services::Share::Initialise();
+    framework::services::RewardsManager::Initialise();
+    framework::services::PresentManager::Initialise();
+    framework::services::Internet::Initialise();
+    framework::services::Gyroscope::Initialise();
     // Before every game manager: the game's scene set-up needs the canvas.
     framework::ScenesManager::Initialise();
     framework::CanvasManager::Initialise();
@@ -169,6 +204,7 @@ void InitialiseGameManagers(engine::World&) {
     }
     managers::DifficultyManager::Initialise();
     managers::TimeManager::Initialise();
+    managers::TutorialManager::Initialise();
     managers::RacerSetup::Initialise();
     managers::StandingsSetup::Initialise();
     managers::StoreSetup::Initialise();
@@ -178,6 +214,8 @@ void InitialiseGameManagers(engine::World&) {
     managers::PicturesManager::Initialise();
     managers::ProgressionSetup::Initialise();
     entities::DeathEffects::Initialise();
+    managers::SoundManager::Initialise();
+    managers::MusicManager::Initialise();
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 #include "game/managers/TimeManager.hpp"
 #include "game/settings/Application.hpp"
 #include "game/settings/Store.hpp"
+#include "game/settings/Music.hpp"
+#include "game/settings/Sound.hpp"
 
 using namespace vantor::application;
 
@@ -39,6 +41,8 @@ void Setup() {
     engine::Resources::SetRoots({LEAPLINE_TEST_ASSETS_DIR});
     vantor::framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
     vantor::framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
+    vantor::framework::SettingsManager::RegisterType<settings::Sound>(settings::Sound::className);
+    vantor::framework::SettingsManager::RegisterType<settings::Music>(settings::Music::className);
     vantor::framework::SettingsManager::Initialise();
     done = true;
 }

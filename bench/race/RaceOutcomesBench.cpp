@@ -32,6 +32,8 @@
 #include "game/managers/SettingsManager.hpp"
 #include "game/settings/Application.hpp"
 #include "game/settings/Store.hpp"
+#include "game/settings/Music.hpp"
+#include "game/settings/Sound.hpp"
 
 using namespace vantor::application;
 namespace fs = std::filesystem;
@@ -121,6 +123,8 @@ void BM_RaceOutcomes(benchmark::State& state) {
     engine::Resources::SetRoots({LEAPLINE_TEST_ASSETS_DIR, LEAPLINE_TEST_GENERATED_DIR});
     vantor::framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
     vantor::framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
+    vantor::framework::SettingsManager::RegisterType<settings::Sound>(settings::Sound::className);
+    vantor::framework::SettingsManager::RegisterType<settings::Music>(settings::Music::className);
     vantor::framework::SettingsManager::Initialise();
     const int seeds = EnvInt("RACE_OUTCOMES_SEEDS", 10);
     const int frames = EnvInt("RACE_OUTCOMES_FRAMES", 9000);

@@ -48,14 +48,14 @@ struct KeyView {
 Quaternion ToQuat(const Vector4& v) { return Quaternion(v.w, v.x, v.y, v.z); }
 Vector4 FromQuat(const Quaternion& q) { return Vector4(q.x, q.y, q.z, q.w); }
 
-KeyInterpolation ParseInterpolation(const std::string& source, const YAML::Node& node, KeyInterpolation fallback) {
+KeyInterpolation ParseInterpolation(const std::string& source, const DataNode* node, KeyInterpolation fallback) {
     if (!node) return fallback;
-    std::string s = node.as<std::string>("");
+    std::string s = node->IsScalar() ? node->text() : "";
     if (s == "step") return KeyInterpolation::Step;
     if (s == "linear") return KeyInterpolation::Linear;
     if (s == "smooth") return KeyInterpolation::Smooth;
     if (s == "ease") return KeyInterpolation::Ease;
-    animyaml::Warn(source, node, "interpolation", "must be step, linear, smooth or ease");
+    animyaml::Warn(source, *node, "interpolation", "must be step, linear, smooth or ease");
     return fallback;
 }
 
@@ -148,28 +148,30 @@ ClipTrack& AnimationClip::AddTrack(std::string bone, ClipTrack::Channel channel,
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, const std::string& source) {
-    YAML::Node root = animyaml::LoadText(text, source);
+    DataDocument doc = animyaml::LoadText(text, source);
+    const DataNode& root = doc.root();
     auto clip = std::make_shared<AnimationClip>(animyaml::String(source, root, "name", source),
                                                 animyaml::Float(source, root, "length", 1.0f),
                                                 animyaml::Bool(source, root, "loop", false));
     if (clip->length_ <= 0) {
-        animyaml::Warn(source, root["length"], "length", "must be above 0; using 1");
+        animyaml::Warn(source, *animyaml::Child(root, "length"), "length", "must be above 0; using 1");
         clip->length_ = 1;
     }
-    KeyInterpolation clipInterp = ParseInterpolation(source, root["interpolation"], KeyInterpolation::Smooth);
-    YAML::Node bones = root["bones"];
-    if (bones && !bones.IsMap()) animyaml::Warn(source, bones, "bones", "must map bone names to their tracks");
-    if (bones.IsMap()) {
-        for (auto it = bones.begin(); it != bones.end(); ++it) {
-            std::string bone = it->first.as<std::string>("");
-            YAML::Node channels = it->second;
+    KeyInterpolation clipInterp = ParseInterpolation(source, animyaml::Child(root, "interpolation"), KeyInterpolation::Smooth);
+    const DataNode* bones = animyaml::Child(root, "bones");
+    if (bones && !bones->IsMap()) animyaml::Warn(source, *bones, "bones", "must map bone names to their tracks");
+    if (bones && bones->IsMap()) {
+        for (size_t b = 0; b < bones->size(); ++b) {
+            const std::string& bone = bones->keys()[b];
+            const DataNode& channels = bones->items()[b];
             if (!channels.IsMap()) {
                 animyaml::Warn(source, channels, bone, "must map channels (position, rotation, quaternion, scale) to keys");
                 continue;
             }
-            KeyInterpolation boneInterp = ParseInterpolation(source, channels["interpolation"], clipInterp);
-            for (auto ch = channels.begin(); ch != channels.end(); ++ch) {
-                std::string name = ch->first.as<std::string>("");
+            KeyInterpolation boneInterp = ParseInterpolation(source, animyaml::Child(channels, "interpolation"), clipInterp);
+            for (size_t c = 0; c < channels.size(); ++c) {
+                const std::string& name = channels.keys()[c];
+                const DataNode& value = channels.items()[c];
                 if (name == "interpolation") continue;
                 ClipTrack::Channel channel;
                 bool quat = false;
@@ -178,18 +180,18 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, con
                 else if (name == "quaternion") channel = ClipTrack::Channel::Rotation, quat = true;
                 else if (name == "scale") channel = ClipTrack::Channel::Scale;
                 else {
-                    animyaml::Warn(source, ch->first, bone + "." + name, "is not a channel (position, rotation, quaternion, scale)");
+                    animyaml::Warn(source, value, bone + "." + name, "is not a channel (position, rotation, quaternion, scale)");
                     continue;
                 }
-                YAML::Node keys = ch->second;
+                const DataNode* keys = &value;
                 KeyInterpolation interp = boneInterp;
-                if (keys.IsMap()) {
-                    interp = ParseInterpolation(source, keys["interpolation"], boneInterp);
-                    keys = keys["keys"];
+                if (value.IsMap()) {
+                    interp = ParseInterpolation(source, animyaml::Child(value, "interpolation"), boneInterp);
+                    keys = animyaml::Child(value, "keys");
                 }
                 std::string field = bone + "." + name;
-                if (!keys.IsSequence()) {
-                    animyaml::Warn(source, ch->second, field, "needs a list of keys");
+                if (!keys || !keys->IsList()) {
+                    animyaml::Warn(source, value, field, "needs a list of keys");
                     continue;
                 }
                 ClipTrack track;
@@ -198,7 +200,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, con
                 track.quaternion = quat;
                 track.interpolation = interp;
                 size_t width = quat ? 5 : 4;
-                for (const auto& key : keys) {
+                for (const DataNode& key : keys->items()) {
                     float v[5] = {0, 0, 0, 0, 1};
                     if (!animyaml::Numbers(source, key, field, v, width)) continue;
                     if (!track.times.empty() && v[0] <= track.times.back()) {
@@ -217,7 +219,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, con
             }
         }
     }
-    for (const auto& e : root["events"]) {
+    for (const DataNode& e : animyaml::Items(animyaml::Child(root, "events"))) {
         ClipEvent ev;
         ev.time = animyaml::Float(source, e, "time", 0);
         ev.name = animyaml::String(source, e, "name");

@@ -9,7 +9,7 @@
 //     are attached through a callback so this module does not depend on rendering.
 //   SkeletonData / Skeleton / AnimationState: 2D bones, slots, skins, timelines and
 //     tracks; the posed quads are handed to whoever draws them.
-// Depends on engine/core and yaml-cpp (inside the .cpp files only).
+// Depends on engine/core, and on engine/io for reading its data files.
 #include <cmath>
 #include <limits>
 #include <memory>

@@ -110,21 +110,20 @@ struct Reader {
 
     // [parameter, Mode, threshold] or {parameter, mode, threshold}; a bare trigger or
     // bool name means If.
-    bool Condition(const YAML::Node& n, AnimatorCondition& out) {
+    bool Condition(const DataNode& n, AnimatorCondition& out) {
         std::string param, mode = "If";
-        YAML::Node thresholdNode;
-        bool hasThreshold = false;
+        const DataNode* thresholdNode = nullptr;
+        auto text = [](const DataNode& s) { return s.IsScalar() ? s.text() : std::string(); };
         if (n.IsScalar()) {
-            param = n.Scalar();
-        } else if (n.IsSequence() && n.size() >= 1 && n.size() <= 3) {
-            param = n[0].as<std::string>("");
-            if (n.size() > 1) mode = n[1].as<std::string>("");
-            if (n.size() > 2) thresholdNode = n[2], hasThreshold = true;
+            param = n.text();
+        } else if (n.IsList() && n.size() >= 1 && n.size() <= 3) {
+            param = text(n[size_t{0}]);
+            if (n.size() > 1) mode = text(n[1]);
+            if (n.size() > 2) thresholdNode = &n[2];
         } else if (n.IsMap()) {
             param = animyaml::String(source, n, "parameter");
             mode = animyaml::String(source, n, "mode", "If");
-            thresholdNode = n["threshold"];
-            hasThreshold = static_cast<bool>(thresholdNode);
+            thresholdNode = n.Find("threshold");
         } else {
             animyaml::Warn(source, n, "conditions", "each condition is [parameter, mode, threshold]");
             return false;
@@ -147,30 +146,30 @@ struct Reader {
                            "mode '" + mode + "' does not suit the parameter '" + param + "'; transition skipped");
             return false;
         }
-        if (hasThreshold) {
+        if (thresholdNode) {
             try {
-                out.threshold = thresholdNode.as<float>();
-            } catch (const YAML::Exception&) {
-                animyaml::Warn(source, thresholdNode, "threshold", "is not a number; transition skipped");
+                out.threshold = thresholdNode->As<float>();
+            } catch (const DataError&) {
+                animyaml::Warn(source, *thresholdNode, "threshold", "is not a number; transition skipped");
                 return false;
             }
         }
         return true;
     }
 
-    bool Transition(const YAML::Node& n, const AnimatorLayer& layer, AnimatorTransition& out) {
+    bool Transition(const DataNode& n, const AnimatorLayer& layer, AnimatorTransition& out) {
         std::string to = animyaml::String(source, n, "to");
         out.destination = layer.FindState(AnimatorStringToHash(to));
         if (out.destination < 0) {
             animyaml::Warn(source, n, "to", "names the unknown state '" + to + "' of layer '" + layer.name + "'; transition skipped");
             return false;
         }
-        out.hasExitTime = static_cast<bool>(n["exitTime"]);
+        out.hasExitTime = n.IsMap() && n.Find("exitTime");
         out.exitTime = animyaml::Float(source, n, "exitTime", 1);
         out.duration = std::max(0.0f, animyaml::Float(source, n, "duration", 0.1f));
         out.offset = animyaml::Float(source, n, "offset", 0);
         out.canTransitionToSelf = animyaml::Bool(source, n, "canTransitionToSelf", false);
-        for (const auto& c : n["conditions"]) {
+        for (const DataNode& c : animyaml::Items(animyaml::Child(n, "conditions"))) {
             AnimatorCondition cond;
             if (!Condition(c, cond)) return false;
             out.conditions.push_back(cond);
@@ -182,12 +181,12 @@ struct Reader {
         return true;
     }
 
-    int FloatParameter(const YAML::Node& n, const char* field) {
+    int FloatParameter(const DataNode& n, const char* field) {
         std::string name = animyaml::String(source, n, field);
         if (name.empty()) return -1;
         int p = controller.FindParameter(AnimatorStringToHash(name));
         if (p < 0 || controller.parameters()[p].type != AnimatorParameterType::Float) {
-            animyaml::Warn(source, n[field], field, "must name a float parameter; '" + name + "' is not one");
+            animyaml::Warn(source, *animyaml::Child(n, field), field, "must name a float parameter; '" + name + "' is not one");
             return -1;
         }
         return p;
@@ -198,10 +197,11 @@ struct Reader {
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text, const std::string& source,
                                                               const ClipResolver& resolve) {
-    YAML::Node root = animyaml::LoadText(text, source);
+    DataDocument doc = animyaml::LoadText(text, source);
+    const DataNode& root = doc.root();
     auto ctrl = std::make_shared<AnimatorController>(animyaml::String(source, root, "name", source));
     Reader r{source, *ctrl, resolve};
-    for (const auto& p : root["parameters"]) {
+    for (const DataNode& p : animyaml::Items(animyaml::Child(root, "parameters"))) {
         std::string name = animyaml::String(source, p, "name");
         std::string type = animyaml::String(source, p, "type", "float");
         AnimatorParameterType t;
@@ -221,16 +221,17 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
                                                      : animyaml::Float(source, p, "default", 0);
         ctrl->AddParameter(name, t, def);
     }
-    for (const auto& ln : root["layers"]) {
+    for (const DataNode& ln : animyaml::Items(animyaml::Child(root, "layers"))) {
         AnimatorLayer& layer = ctrl->AddLayer(animyaml::String(source, ln, "name", "Base"),
                                               animyaml::Float(source, ln, "weight", 1));
         std::string blending = animyaml::String(source, ln, "blending", "override");
         if (blending == "additive") layer.blending = AnimatorLayerBlending::Additive;
         else if (blending != "override") animyaml::Warn(source, ln, "blending", "must be override or additive");
-        for (const auto& m : ln["mask"]) layer.mask.push_back(m.as<std::string>(""));
+        for (const DataNode& m : animyaml::Items(animyaml::Child(ln, "mask")))
+            layer.mask.push_back(m.IsScalar() ? m.text() : std::string());
         // States first, so transitions can name any of them.
-        std::vector<YAML::Node> stateNodes;
-        for (const auto& sn : ln["states"]) {
+        std::vector<const DataNode*> stateNodes;
+        for (const DataNode& sn : animyaml::Items(animyaml::Child(ln, "states"))) {
             AnimatorState st;
             st.name = animyaml::String(source, sn, "name");
             if (st.name.empty() || layer.FindState(AnimatorStringToHash(st.name)) >= 0) {
@@ -240,13 +241,13 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
             st.hash = AnimatorStringToHash(st.name);
             st.speed = animyaml::Float(source, sn, "speed", 1);
             st.speedParameter = r.FloatParameter(sn, "speedParameter");
-            if (sn["clip"]) {
+            if (animyaml::Child(sn, "clip")) {
                 AnimatorMotion m;
                 m.clip = resolve(animyaml::String(source, sn, "clip"));
                 st.motions.push_back(std::move(m));
-            } else if (YAML::Node blend = sn["blend"]) {
-                st.blendParameter = r.FloatParameter(blend, "parameter");
-                for (const auto& mn : blend["motions"]) {
+            } else if (const DataNode* blend = animyaml::Child(sn, "blend")) {
+                st.blendParameter = r.FloatParameter(*blend, "parameter");
+                for (const DataNode& mn : animyaml::Items(animyaml::Child(*blend, "motions"))) {
                     AnimatorMotion m;
                     m.clip = resolve(animyaml::String(source, mn, "clip"));
                     m.threshold = animyaml::Float(source, mn, "threshold", 0);
@@ -258,7 +259,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
                 continue;
             }
             layer.states.push_back(std::move(st));
-            stateNodes.push_back(sn);
+            stateNodes.push_back(&sn);
         }
         if (layer.states.empty()) {
             animyaml::Warn(source, ln, "states", "layer '" + layer.name + "' has no states");
@@ -267,15 +268,15 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
         std::string def = animyaml::String(source, ln, "default", layer.states[0].name);
         layer.defaultState = layer.FindState(AnimatorStringToHash(def));
         if (layer.defaultState < 0) {
-            animyaml::Warn(source, ln["default"], "default", "names the unknown state '" + def + "'; using the first");
+            animyaml::Warn(source, *animyaml::Child(ln, "default"), "default", "names the unknown state '" + def + "'; using the first");
             layer.defaultState = 0;
         }
         for (size_t i = 0; i < stateNodes.size(); ++i)
-            for (const auto& tn : stateNodes[i]["transitions"]) {
+            for (const DataNode& tn : animyaml::Items(animyaml::Child(*stateNodes[i], "transitions"))) {
                 AnimatorTransition t;
                 if (r.Transition(tn, layer, t)) layer.states[i].transitions.push_back(std::move(t));
             }
-        for (const auto& tn : ln["anyState"]) {
+        for (const DataNode& tn : animyaml::Items(animyaml::Child(ln, "anyState"))) {
             AnimatorTransition t;
             if (r.Transition(tn, layer, t)) layer.anyState.push_back(std::move(t));
         }

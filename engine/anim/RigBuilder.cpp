@@ -18,16 +18,15 @@ Color RigDescription::RoleColor(const std::string& role) const {
 }
 
 RigDescription RigDescription::Parse(const std::string& text, const std::string& source) {
-    YAML::Node root = animyaml::LoadText(text, source);
+    DataDocument doc = animyaml::LoadText(text, source);
+    const DataNode& root = doc.root();
     RigDescription rig;
     rig.name = animyaml::String(source, root, "name", source);
     rig.height = animyaml::Float(source, root, "height", 1.8f);
-    if (YAML::Node colors = root["colors"]; colors.IsMap())
-        for (auto it = colors.begin(); it != colors.end(); ++it) {
-            std::string role = it->first.as<std::string>("");
-            rig.colors[role] = animyaml::Colour(source, colors, role.c_str(), Color::White());
-        }
-    for (const auto& bn : root["bones"]) {
+    if (const DataNode* colors = animyaml::Child(root, "colors"); colors && colors->IsMap())
+        for (const std::string& role : colors->keys())
+            rig.colors[role] = animyaml::Colour(source, *colors, role.c_str(), Color::White());
+    for (const DataNode& bn : animyaml::Items(animyaml::Child(root, "bones"))) {
         RigBone b;
         b.name = animyaml::String(source, bn, "name");
         b.parent = animyaml::String(source, bn, "parent");
@@ -48,7 +47,7 @@ RigDescription RigDescription::Parse(const std::string& text, const std::string&
                                                               {"sphere", RigShape::Sphere},
                                                               {"capsule", RigShape::Capsule},
                                                               {"cylinder", RigShape::Cylinder}};
-    for (const auto& pn : root["parts"]) {
+    for (const DataNode& pn : animyaml::Items(animyaml::Child(root, "parts"))) {
         RigPart p;
         p.bone = animyaml::String(source, pn, "bone");
         p.name = animyaml::String(source, pn, "name", p.bone + ".Part");

@@ -37,8 +37,8 @@ const SkeletonAnimation* SkeletonData::FindAnimation(std::string_view n) const {
 
 namespace {
 
-bool ParseCurve(const std::string& source, const YAML::Node& n, SkeletonCurve& out) {
-    std::string c = n.as<std::string>("");
+bool ParseCurve(const std::string& source, const DataNode& n, SkeletonCurve& out) {
+    std::string c = n.IsScalar() ? n.text() : "";
     if (c == "linear") out = SkeletonCurve::Linear;
     else if (c == "stepped") out = SkeletonCurve::Stepped;
     else if (c == "smooth") out = SkeletonCurve::Smooth;
@@ -51,17 +51,18 @@ bool ParseCurve(const std::string& source, const YAML::Node& n, SkeletonCurve& o
 
 // Reads keys [time, v...] (count numbers after the time) into a timeline. The map form
 // {curve, keys} sets the curve.
-void ReadKeys(const std::string& source, YAML::Node node, const std::string& field, size_t count,
+void ReadKeys(const std::string& source, const DataNode& value, const std::string& field, size_t count,
               SkeletonTimeline& tl, float& duration) {
-    if (node.IsMap()) {
-        if (node["curve"]) ParseCurve(source, node["curve"], tl.curve);
-        node = node["keys"];
+    const DataNode* node = &value;
+    if (value.IsMap()) {
+        if (const DataNode* curve = animyaml::Child(value, "curve")) ParseCurve(source, *curve, tl.curve);
+        node = animyaml::Child(value, "keys");
     }
-    if (!node.IsSequence()) {
-        animyaml::Warn(source, node, field, "needs a list of keys");
+    if (!node || !node->IsList()) {
+        animyaml::Warn(source, node ? *node : value, field, "needs a list of keys");
         return;
     }
-    for (const auto& key : node) {
+    for (const DataNode& key : node->items()) {
         float v[5] = {0, 0, 0, 0, 0};
         if (!animyaml::Numbers(source, key, field, v, count + 1)) continue;
         if (!tl.times.empty() && v[0] <= tl.times.back()) {
@@ -74,7 +75,7 @@ void ReadKeys(const std::string& source, YAML::Node node, const std::string& fie
     }
 }
 
-SkeletonAttachment ReadAttachment(const std::string& source, const YAML::Node& n, const std::string& name) {
+SkeletonAttachment ReadAttachment(const std::string& source, const DataNode& n, const std::string& name) {
     SkeletonAttachment a;
     a.name = name;
     a.sprite = animyaml::String(source, n, "sprite", name);
@@ -86,13 +87,21 @@ SkeletonAttachment ReadAttachment(const std::string& source, const YAML::Node& n
     return a;
 }
 
+// A map's entries in file order, none when it is absent or not a map.
+template <typename F>
+void ForEntries(const DataNode* map, F f) {
+    if (!map || !map->IsMap()) return;
+    for (size_t i = 0; i < map->size(); ++i) f(map->keys()[i], map->items()[i]);
+}
+
 }  // namespace
 
 std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text, const std::string& source) {
-    YAML::Node root = animyaml::LoadText(text, source);
+    DataDocument doc = animyaml::LoadText(text, source);
+    const DataNode& root = doc.root();
     auto data = std::make_shared<SkeletonData>();
     data->name = animyaml::String(source, root, "name", source);
-    for (const auto& bn : root["bones"]) {
+    for (const DataNode& bn : animyaml::Items(animyaml::Child(root, "bones"))) {
         SkeletonBoneData b;
         b.name = animyaml::String(source, bn, "name");
         if (b.name.empty() || data->FindBone(b.name) >= 0) {
@@ -117,7 +126,7 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text, const
         rootBone.name = "root";
         data->bones.push_back(rootBone);
     }
-    for (const auto& sn : root["slots"]) {
+    for (const DataNode& sn : animyaml::Items(animyaml::Child(root, "slots"))) {
         SkeletonSlotData s;
         s.name = animyaml::String(source, sn, "name");
         std::string bone = animyaml::String(source, sn, "bone", data->bones[0].name);
@@ -131,119 +140,109 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text, const
         data->slots.push_back(std::move(s));
     }
     data->skins.push_back(SkeletonSkin{"default", {}});
-    if (YAML::Node skins = root["skins"]; skins.IsMap()) {
-        for (auto it = skins.begin(); it != skins.end(); ++it) {
-            std::string skinName = it->first.as<std::string>("");
-            SkeletonSkin* skin = nullptr;
-            for (auto& s : data->skins)
-                if (s.name == skinName) skin = &s;
-            if (!skin) skin = &data->skins.emplace_back(SkeletonSkin{skinName, {}});
-            if (!it->second.IsMap()) continue;
-            for (auto slotIt = it->second.begin(); slotIt != it->second.end(); ++slotIt) {
-                std::string slotName = slotIt->first.as<std::string>("");
-                int slot = data->FindSlot(slotName);
-                if (slot < 0) {
-                    animyaml::Warn(source, slotIt->first, "skins." + skinName, "names the unknown slot '" + slotName + "'");
-                    continue;
-                }
-                if (!slotIt->second.IsMap()) continue;
-                for (auto at = slotIt->second.begin(); at != slotIt->second.end(); ++at)
-                    skin->entries.push_back({slot, ReadAttachment(source, at->second, at->first.as<std::string>(""))});
+    ForEntries(animyaml::Child(root, "skins"), [&](const std::string& skinName, const DataNode& slots) {
+        SkeletonSkin* skin = nullptr;
+        for (auto& s : data->skins)
+            if (s.name == skinName) skin = &s;
+        if (!skin) skin = &data->skins.emplace_back(SkeletonSkin{skinName, {}});
+        ForEntries(&slots, [&](const std::string& slotName, const DataNode& attachments) {
+            int slot = data->FindSlot(slotName);
+            if (slot < 0) {
+                animyaml::Warn(source, attachments, "skins." + skinName, "names the unknown slot '" + slotName + "'");
+                return;
             }
-        }
-    }
-    for (const auto& en : root["events"]) {
+            ForEntries(&attachments, [&](const std::string& name, const DataNode& at) {
+                skin->entries.push_back({slot, ReadAttachment(source, at, name)});
+            });
+        });
+    });
+    for (const DataNode& en : animyaml::Items(animyaml::Child(root, "events"))) {
         SkeletonEventData e;
         e.name = animyaml::String(source, en, "name");
         e.text = animyaml::String(source, en, "text", e.name);
         data->events.push_back(std::move(e));
     }
-    if (YAML::Node anims = root["animations"]; anims.IsMap()) {
-        for (auto it = anims.begin(); it != anims.end(); ++it) {
-            SkeletonAnimation anim;
-            anim.name = it->first.as<std::string>("");
-            YAML::Node an = it->second;
-            float duration = 0;
-            if (YAML::Node bones = an["bones"]; bones.IsMap())
-                for (auto b = bones.begin(); b != bones.end(); ++b) {
-                    std::string boneName = b->first.as<std::string>("");
-                    int bone = data->FindBone(boneName);
-                    if (bone < 0) {
-                        animyaml::Warn(source, b->first, anim.name + ".bones", "names the unknown bone '" + boneName + "'");
-                        continue;
-                    }
-                    for (auto ch = b->second.begin(); ch != b->second.end(); ++ch) {
-                        std::string kind = ch->first.as<std::string>("");
-                        SkeletonTimeline tl;
-                        tl.target = bone;
-                        size_t count;
-                        if (kind == "rotate") tl.type = SkeletonTimeline::Type::Rotate, count = 1;
-                        else if (kind == "translate") tl.type = SkeletonTimeline::Type::Translate, count = 2;
-                        else if (kind == "scale") tl.type = SkeletonTimeline::Type::Scale, count = 2;
-                        else {
-                            animyaml::Warn(source, ch->first, anim.name + "." + boneName,
-                                           "'" + kind + "' is not rotate, translate or scale");
-                            continue;
-                        }
-                        ReadKeys(source, ch->second, anim.name + "." + boneName + "." + kind, count, tl, duration);
-                        if (!tl.times.empty()) anim.timelines.push_back(std::move(tl));
-                    }
-                }
-            if (YAML::Node slots = an["slots"]; slots.IsMap())
-                for (auto s = slots.begin(); s != slots.end(); ++s) {
-                    std::string slotName = s->first.as<std::string>("");
-                    int slot = data->FindSlot(slotName);
-                    if (slot < 0) {
-                        animyaml::Warn(source, s->first, anim.name + ".slots", "names the unknown slot '" + slotName + "'");
-                        continue;
-                    }
-                    if (YAML::Node keys = s->second["attachment"]) {
-                        SkeletonTimeline tl;
-                        tl.type = SkeletonTimeline::Type::Attachment;
-                        tl.target = slot;
-                        tl.curve = SkeletonCurve::Stepped;
-                        for (const auto& key : keys) {
-                            if (!key.IsSequence() || key.size() != 2) {
-                                animyaml::Warn(source, key, anim.name + "." + slotName + ".attachment", "keys are [time, name]");
-                                continue;
-                            }
-                            float t = key[0].as<float>(0);
-                            tl.times.push_back(t);
-                            tl.values.emplace_back(0.0f);
-                            tl.names.push_back(key[1].IsNull() ? std::string() : key[1].as<std::string>(""));
-                            duration = std::max(duration, t);
-                        }
-                        if (!tl.times.empty()) anim.timelines.push_back(std::move(tl));
-                    }
-                    if (YAML::Node keys = s->second["color"]) {
-                        SkeletonTimeline tl;
-                        tl.type = SkeletonTimeline::Type::Color;
-                        tl.target = slot;
-                        ReadKeys(source, keys, anim.name + "." + slotName + ".color", 4, tl, duration);
-                        if (!tl.times.empty()) anim.timelines.push_back(std::move(tl));
-                    }
-                }
-            for (const auto& ev : an["events"]) {
-                SkeletonEventKey k;
-                k.time = animyaml::Float(source, ev, "time", 0);
-                std::string name = animyaml::String(source, ev, "name");
-                k.event = -1;
-                for (size_t i = 0; i < data->events.size(); ++i)
-                    if (data->events[i].name == name) k.event = static_cast<int>(i);
-                if (k.event < 0) {
-                    animyaml::Warn(source, ev, anim.name + ".events", "names the unknown event '" + name + "'");
-                    continue;
-                }
-                k.text = animyaml::String(source, ev, "text", data->events[k.event].text);
-                duration = std::max(duration, k.time);
-                anim.events.push_back(std::move(k));
+    ForEntries(animyaml::Child(root, "animations"), [&](const std::string& animName, const DataNode& an) {
+        SkeletonAnimation anim;
+        anim.name = animName;
+        float duration = 0;
+        ForEntries(animyaml::Child(an, "bones"), [&](const std::string& boneName, const DataNode& channels) {
+            int bone = data->FindBone(boneName);
+            if (bone < 0) {
+                animyaml::Warn(source, channels, anim.name + ".bones", "names the unknown bone '" + boneName + "'");
+                return;
             }
-            std::stable_sort(anim.events.begin(), anim.events.end(),
-                             [](const SkeletonEventKey& a, const SkeletonEventKey& b) { return a.time < b.time; });
-            anim.duration = animyaml::Float(source, an, "duration", duration);
-            data->animations.push_back(std::move(anim));
+            ForEntries(&channels, [&](const std::string& kind, const DataNode& keys) {
+                SkeletonTimeline tl;
+                tl.target = bone;
+                size_t count;
+                if (kind == "rotate") tl.type = SkeletonTimeline::Type::Rotate, count = 1;
+                else if (kind == "translate") tl.type = SkeletonTimeline::Type::Translate, count = 2;
+                else if (kind == "scale") tl.type = SkeletonTimeline::Type::Scale, count = 2;
+                else {
+                    animyaml::Warn(source, keys, anim.name + "." + boneName, "'" + kind + "' is not rotate, translate or scale");
+                    return;
+                }
+                ReadKeys(source, keys, anim.name + "." + boneName + "." + kind, count, tl, duration);
+                if (!tl.times.empty()) anim.timelines.push_back(std::move(tl));
+            });
+        });
+        ForEntries(animyaml::Child(an, "slots"), [&](const std::string& slotName, const DataNode& timelines) {
+            int slot = data->FindSlot(slotName);
+            if (slot < 0) {
+                animyaml::Warn(source, timelines, anim.name + ".slots", "names the unknown slot '" + slotName + "'");
+                return;
+            }
+            if (const DataNode* keys = animyaml::Child(timelines, "attachment")) {
+                SkeletonTimeline tl;
+                tl.type = SkeletonTimeline::Type::Attachment;
+                tl.target = slot;
+                tl.curve = SkeletonCurve::Stepped;
+                for (const DataNode& key : animyaml::Items(keys)) {
+                    if (!key.IsList() || key.size() != 2) {
+                        animyaml::Warn(source, key, anim.name + "." + slotName + ".attachment", "keys are [time, name]");
+                        continue;
+                    }
+                    float t = 0;
+                    try {
+                        t = key[size_t{0}].As<float>();
+                    } catch (const DataError&) {
+                    }
+                    tl.times.push_back(t);
+                    tl.values.emplace_back(0.0f);
+                    tl.names.push_back(key[1].IsScalar() ? key[1].text() : std::string());
+                    duration = std::max(duration, t);
+                }
+                if (!tl.times.empty()) anim.timelines.push_back(std::move(tl));
+            }
+            if (const DataNode* keys = animyaml::Child(timelines, "color")) {
+                SkeletonTimeline tl;
+                tl.type = SkeletonTimeline::Type::Color;
+                tl.target = slot;
+                ReadKeys(source, *keys, anim.name + "." + slotName + ".color", 4, tl, duration);
+                if (!tl.times.empty()) anim.timelines.push_back(std::move(tl));
+            }
+        });
+        for (const DataNode& ev : animyaml::Items(animyaml::Child(an, "events"))) {
+            SkeletonEventKey k;
+            k.time = animyaml::Float(source, ev, "time", 0);
+            std::string name = animyaml::String(source, ev, "name");
+            k.event = -1;
+            for (size_t i = 0; i < data->events.size(); ++i)
+                if (data->events[i].name == name) k.event = static_cast<int>(i);
+            if (k.event < 0) {
+                animyaml::Warn(source, ev, anim.name + ".events", "names the unknown event '" + name + "'");
+                continue;
+            }
+            k.text = animyaml::String(source, ev, "text", data->events[k.event].text);
+            duration = std::max(duration, k.time);
+            anim.events.push_back(std::move(k));
         }
-    }
+        std::stable_sort(anim.events.begin(), anim.events.end(),
+                         [](const SkeletonEventKey& a, const SkeletonEventKey& b) { return a.time < b.time; });
+        anim.duration = animyaml::Float(source, an, "duration", duration);
+        data->animations.push_back(std::move(anim));
+    });
     return data;
 }
 

@@ -4,21 +4,33 @@
 #include <map>
 #include <system_error>
 
-#ifndef LEAPLINE_DEFAULT_ASSETS_DIR
-#define LEAPLINE_DEFAULT_ASSETS_DIR "assets"
-#endif
-#ifndef LEAPLINE_DEFAULT_GENERATED_DIR
-#define LEAPLINE_DEFAULT_GENERATED_DIR "generated"
-#endif
-
 namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
 
+// Where the data is, found from the executable so that nothing of the build machine is
+// compiled in: an installed game finds <prefix>/share/leapline next to its bin folder; a
+// game unpacked in one folder, and the build tree (where CMake links the source assets
+// next to the generated folder), have assets/ and generated/ beside or above the binary.
+std::vector<fs::path> DefaultRoots() {
+    std::error_code ec;
+    fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    auto isDir = [](const fs::path& p) {
+        std::error_code missing;  // a missing folder is an answer here, not an error
+        return fs::is_directory(p, missing);
+    };
+    for (int up = 0; !ec && !dir.empty() && up < 5; ++up, dir = dir.parent_path()) {
+        if (isDir(dir / "share/leapline/assets"))
+            return {dir / "share/leapline/assets", dir / "share/leapline/generated"};
+        if (isDir(dir / "assets")) return {dir / "assets", dir / "generated"};
+        if (dir == dir.root_path()) break;
+    }
+    return {"assets", "generated"};
+}
+
 std::vector<fs::path>& RootList() {
-    static std::vector<fs::path> roots = {LEAPLINE_DEFAULT_ASSETS_DIR,
-                                          LEAPLINE_DEFAULT_GENERATED_DIR};
+    static std::vector<fs::path> roots = DefaultRoots();
     return roots;
 }
 
@@ -86,7 +98,7 @@ void Resources::SetAssetsFolder(const fs::path& folder) {
 }
 
 void Resources::ResetToDefaults() {
-    RootList() = {LEAPLINE_DEFAULT_ASSETS_DIR, LEAPLINE_DEFAULT_GENERATED_DIR};
+    RootList() = DefaultRoots();
 }
 
 std::optional<Resources::Entry> Resources::Find(std::string_view folder, std::string_view name,

@@ -1,12 +1,9 @@
 #include "engine/physics/CollisionMatrix.hpp"
 
-#include <yaml-cpp/yaml.h>
-
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/Log.hpp"
+#include "engine/io/DataDocument.hpp"
 
 namespace engine {
 
@@ -35,48 +32,46 @@ LayerMask CollisionMatrix::Mask(int layer) const { return Valid(layer) ? masks_[
 PhysicsSettings PhysicsSettings::Parse(std::string_view text, std::string_view fileName) {
     PhysicsSettings out;
     std::string file(fileName);
-    auto warn = [&](const YAML::Node& at, const std::string& field, const std::string& what) {
-        Log::Warning(file + ":" + std::to_string(at.Mark().line + 1) + ": " + field + ": " + what);
+    auto warn = [&](const DataNode& at, const std::string& field, const std::string& what) {
+        Log::Warning(file + ":" + std::to_string(at.line()) + ": " + field + ": " + what);
     };
-    YAML::Node root;
+    DataDocument doc;
     try {
-        root = YAML::Load(std::string(text));
-    } catch (const YAML::Exception& e) {
-        Log::Warning(file + ":" + std::to_string(e.mark.line + 1) + ": not valid YAML (" + e.msg +
-                     "); physics defaults used");
+        doc = DataDocument::FromYamlText(text, file);
+    } catch (const DataError& e) {
+        Log::Warning(std::string(e.what()) + "; physics defaults used");
         return out;
     }
-    if (!root || root.IsNull()) return out;
+    const DataNode& root = doc.root();
+    if (root.IsNull()) return out;
     if (!root.IsMap()) {
         warn(root, "(top)", "expected a map; physics defaults used");
         return out;
     }
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        // Copies: the iterator hands out temporaries.
-        YAML::Node keyNode = it->first;
-        YAML::Node v = it->second;
-        std::string key = keyNode.as<std::string>();
+    for (size_t k = 0; k < root.keys().size(); ++k) {
+        const std::string& key = root.keys()[k];
+        const DataNode& v = root.items()[k];
         if (key == "gravity") {
-            if (!v.IsSequence() || v.size() != 3) {
+            if (!v.IsList() || v.size() != 3) {
                 warn(v, "gravity", "expected three numbers; kept (0, -9.81, 0)");
                 continue;
             }
             try {
-                out.gravity = Vector3(v[0].as<float>(), v[1].as<float>(), v[2].as<float>());
-            } catch (const YAML::Exception&) {
+                out.gravity = v.As<Vector3>();
+            } catch (const DataError&) {
                 warn(v, "gravity", "expected three numbers; kept (0, -9.81, 0)");
             }
         } else if (key == "ignoreCollisions") {
-            if (!v.IsSequence()) {
+            if (!v.IsList()) {
                 warn(v, "ignoreCollisions", "expected a list of [layer, layer] pairs");
                 continue;
             }
-            for (const YAML::Node& pair : v) {
-                if (!pair.IsSequence() || pair.size() != 2 || !pair[0].IsScalar() || !pair[1].IsScalar()) {
+            for (const DataNode& pair : v.items()) {
+                if (!pair.IsList() || pair.size() != 2 || !pair[size_t{0}].IsScalar() || !pair[1].IsScalar()) {
                     warn(pair, "ignoreCollisions", "expected a pair of layer names; entry skipped");
                     continue;
                 }
-                std::string a = pair[0].as<std::string>(), b = pair[1].as<std::string>();
+                std::string a = pair[size_t{0}].text(), b = pair[1].text();
                 int la = Layers::NameToLayer(a), lb = Layers::NameToLayer(b);
                 if (la < 0 || lb < 0) {
                     warn(pair, "ignoreCollisions", "unknown layer '" + (la < 0 ? a : b) + "'; entry skipped");
@@ -85,18 +80,20 @@ PhysicsSettings PhysicsSettings::Parse(std::string_view text, std::string_view f
                 out.matrix.SetCollides(la, lb, false);
             }
         } else {
-            warn(keyNode, key, "unknown field; ignored");
+            warn(v, key, "unknown field; ignored");
         }
     }
     return out;
 }
 
 PhysicsSettings PhysicsSettings::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("physics settings '" + path + "' cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path);
+    std::string text;
+    try {
+        text = ReadTextFile(path, path);
+    } catch (const DataError&) {
+        throw std::runtime_error("physics settings '" + path + "' cannot be read");
+    }
+    return Parse(text, path);
 }
 
 }  // namespace engine

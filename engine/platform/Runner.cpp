@@ -30,7 +30,8 @@ int64_t Runner::Run(const RunOptions& options) {
     };
 
     double last = platform_.Now();
-    while (!quit_ && (options.frames < 0 || pass < options.frames)) {
+    quitRequested_ = false;
+    while (!quit_ && !quitRequested_ && (options.frames < 0 || pass < options.frames)) {
         if (options.script && options.script->quitFrame() && pass >= *options.script->quitFrame()) break;
         if (options.script) options.script->PushFrame(pass, onWindow);
         if (!platform_.PollEvents()) break;

@@ -33,6 +33,10 @@ public:
     bool suspended() const { return !focused_ || minimised_; }
     // Ask the loop to stop after the current frame.
     void Quit() { quit_ = true; }
+    // The same from game code that has no runner at hand (the quit button): the running
+    // loop stops after the current frame and the world hears of the quit as usual.
+    static void RequestQuit() { quitRequested_ = true; }
+    static bool quitRequested() { return quitRequested_; }
     // Called after each frame's render, before present (screenshots hook in here).
     std::function<void(int64_t frame)> afterRender;
 
@@ -40,6 +44,7 @@ private:
     World& world_;
     Platform& platform_;
     bool quit_ = false;
+    static inline bool quitRequested_ = false;
     bool focused_ = true, minimised_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/GameControllers.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/platform/Sensors.hpp"
 #include "SdlGameControllers.hpp"
 
 namespace engine {
@@ -53,10 +54,13 @@ public:
         Relayout();
         start_ = SDL_GetPerformanceCounter();
         SetGraphicsPlatform(this);
+        // Offscreen runs are headless: no device sensors there.
+        if (!o.offscreen) Sensors::Open();
     }
 
     ~SdlPlatform() override {
         if (GraphicsPlatform() == this) SetGraphicsPlatform(nullptr);
+        Sensors::Close();
         GameControllers::Close();
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);

@@ -1,12 +1,11 @@
 #include "engine/render/Material.hpp"
 
-#include <yaml-cpp/yaml.h>
-
 #include <filesystem>
 #include <map>
 #include <stdexcept>
 
 #include "engine/core/Log.hpp"
+#include "engine/io/DataDocument.hpp"
 #include "engine/render/Shader.hpp"
 #include "engine/render/Texture.hpp"
 
@@ -104,73 +103,72 @@ std::shared_ptr<Material> Material::Find(const std::string& name) {
 
 std::shared_ptr<Material> Material::Load(const std::string& path, const std::string& name) {
     auto m = std::make_shared<Material>("Lit", name);
-    YAML::Node root;
+    DataDocument doc;
     try {
-        root = YAML::LoadFile(path);
-    } catch (const YAML::Exception& e) {
-        Log::Warning(path + ": cannot read material: " + e.what() + "; using a plain white one");
+        doc = DataDocument::FromYamlFile(path, path);
+    } catch (const DataError& e) {
+        Log::Warning(std::string(e.what()) + "; using a plain white material");
         return m;
     }
+    const DataNode& root = doc.root();
     if (!root.IsMap()) {
         Log::Warning(path + ": a material is a map of fields; using a plain white one");
         return m;
     }
-    auto warn = [&](const std::string& key, const std::string& why) {
-        Log::Warning(path + ": field '" + key + "' (line " + std::to_string(root[key].Mark().line + 1) + "): " + why);
-    };
     std::filesystem::path assetsRoot = std::filesystem::path(path).parent_path().parent_path();
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        std::string key = it->first.as<std::string>();
-        const YAML::Node v = it->second;  // a copy: the iterator hands out a temporary
+    for (size_t k = 0; k < root.keys().size(); ++k) {
+        const std::string& key = root.keys()[k];
+        const DataNode& v = root.items()[k];
         try {
             if (key == "shader") {
-                std::string s = v.as<std::string>();
+                std::string s = v.As<std::string>();
                 if (!Shader::Exists(s))
-                    warn(key, "unknown shader '" + s + "', keeping Lit");
+                    v.Warn("unknown shader '" + s + "', keeping Lit");
                 else
                     m->SetShader(s);
             } else if (key == "renderQueue") {
-                m->SetRenderQueue(v.as<int>());
+                m->SetRenderQueue(v.As<int>());
             } else if (key == "transparent") {
-                m->SetTransparent(v.as<bool>());
+                m->SetTransparent(v.As<bool>());
             } else if (key == "zWrite") {
-                m->SetZWrite(v.as<bool>());
+                m->SetZWrite(v.As<bool>());
             } else if (key == "blend") {
-                std::string b = v.as<std::string>();
+                std::string b = v.As<std::string>();
                 if (b == "alpha") m->SetBlend(BlendMode::Alpha);
                 else if (b == "additive") m->SetBlend(BlendMode::Additive);
-                else warn(key, "expected alpha or additive, got '" + b + "'");
+                else v.Warn("expected alpha or additive, got '" + b + "'");
             } else if (key == "cull") {
-                std::string c = v.as<std::string>();
+                std::string c = v.As<std::string>();
                 if (c == "back") m->SetCull(CullMode::Back);
                 else if (c == "front") m->SetCull(CullMode::Front);
                 else if (c == "off") m->SetCull(CullMode::Off);
-                else warn(key, "expected back, front or off, got '" + c + "'");
+                else v.Warn("expected back, front or off, got '" + c + "'");
             } else if (!key.empty() && key[0] == '_') {
-                if (v.IsSequence()) {
+                if (v.IsList()) {
                     Vector4 vec(0.0f);
-                    for (size_t i = 0; i < v.size() && i < 4; ++i) vec[static_cast<int>(i)] = v[i].as<float>();
+                    for (size_t i = 0; i < v.size() && i < 4; ++i) vec[static_cast<int>(i)] = v[i].As<float>();
                     m->SetVector(key, vec);
                 } else {
-                    std::string text = v.as<std::string>();
+                    std::string text = v.As<std::string>();
                     Color c;
                     if (text.find(".png") != std::string::npos) {
                         try {
                             m->SetTexture(key, Texture::LoadPng((assetsRoot / text).string()));
                         } catch (const std::exception& e) {
-                            warn(key, e.what());
+                            v.Warn(e.what());
                         }
                     } else if (!text.empty() && text[0] == '#' && Color::TryParseHex(text.c_str(), c)) {
                         m->SetColor(key, c);
                     } else {
-                        m->SetFloat(key, v.as<float>());
+                        m->SetFloat(key, v.As<float>());
                     }
                 }
             } else {
-                warn(key, "unknown field");
+                v.Warn("unknown field");
             }
-        } catch (const YAML::Exception&) {
-            warn(key, "value has the wrong type");
+        } catch (const DataError& e) {
+            // Logged as it stands (it names file, line and key); the field keeps its default.
+            Log::Warning(e.what());
         }
     }
     return m;

@@ -1,13 +1,12 @@
 #include "engine/render/MeshLibrary.hpp"
 
-#include <yaml-cpp/yaml.h>
-
 #include <filesystem>
 #include <map>
 #include <set>
 #include <stdexcept>
 
 #include "engine/core/Log.hpp"
+#include "engine/io/DataDocument.hpp"
 #include "engine/render/Primitives.hpp"
 
 namespace engine {
@@ -35,47 +34,54 @@ std::shared_ptr<Mesh> BuiltIn(const std::string& name) {
 
 class PartReader {
 public:
-    PartReader(const YAML::Node& n, const std::string& where) : n_(n), where_(where) {}
+    explicit PartReader(const DataNode& n) : n_(n) {}
     float F(const char* key, float def) {
-        if (!n_[key]) return def;
+        const DataNode* v = Value(key);
+        if (!v) return def;
         try {
-            return n_[key].as<float>();
-        } catch (const YAML::Exception&) {
+            return v->As<float>();
+        } catch (const DataError&) {
             Warn(key, "expected a number");
             return def;
         }
     }
     int I(const char* key, int def) { return static_cast<int>(F(key, static_cast<float>(def))); }
     Vector3 V3(const char* key, Vector3 def) {
-        const YAML::Node v = n_[key];
+        const DataNode* v = Value(key);
         if (!v) return def;
         try {
-            if (v.IsScalar()) return Vector3(v.as<float>());
-            if (v.IsSequence() && v.size() == 3) return {v[0].as<float>(), v[1].as<float>(), v[2].as<float>()};
-        } catch (const YAML::Exception&) {
+            if (v->IsScalar()) return Vector3(v->As<float>());
+            if (v->IsList() && v->size() == 3) return v->As<Vector3>();
+        } catch (const DataError&) {
         }
         Warn(key, "expected [x, y, z]");
         return def;
     }
     std::string S(const char* key) {
-        if (!n_[key]) return {};
-        try {
-            return n_[key].as<std::string>();
-        } catch (const YAML::Exception&) {
-            Warn(key, "expected text");
-            return {};
-        }
+        const DataNode* v = Value(key);
+        if (!v) return {};
+        if (v->IsScalar()) return v->text();
+        Warn(key, "expected text");
+        return {};
     }
+    // Names the part's file, line and key path ("parts[3].size").
     void Warn(const char* key, const std::string& why) {
-        Log::Warning(where_ + " field '" + key + "' (line " + std::to_string(n_.Mark().line + 1) + "): " + why);
+        if (const DataNode* v = n_.IsMap() ? n_.Find(key) : nullptr)
+            v->Warn(why);
+        else
+            n_.Warn(std::string(key) + ": " + why);
         ok = false;
     }
-    const YAML::Node& node() const { return n_; }
+    const DataNode& node() const { return n_; }
     bool ok = true;
 
 private:
-    YAML::Node n_;
-    std::string where_;
+    // Present and not null, in a part that is a map.
+    const DataNode* Value(const char* key) const {
+        const DataNode* v = n_.IsMap() ? n_.Find(key) : nullptr;
+        return v && !v->IsNull() ? v : nullptr;
+    }
+    const DataNode& n_;
 };
 
 }  // namespace
@@ -125,15 +131,15 @@ std::vector<std::string> MeshLibrary::Names() {
 
 std::shared_ptr<Mesh> MeshLibrary::LoadModel(const std::string& path, const std::string& name) {
     MeshBuilder b;
-    YAML::Node root;
+    DataDocument doc;
     try {
-        root = YAML::LoadFile(path);
-    } catch (const YAML::Exception& e) {
-        Log::Warning(path + ": cannot read model: " + e.what());
+        doc = DataDocument::FromYamlFile(path, path);
+    } catch (const DataError& e) {
+        Log::Warning(std::string(e.what()) + "; the model is left empty");
         return b.Build(name);
     }
-    const YAML::Node parts = root.IsMap() ? root["parts"] : YAML::Node();
-    if (!parts || !parts.IsSequence()) {
+    const DataNode* parts = doc.root().IsMap() ? doc.root().Find("parts") : nullptr;
+    if (!parts || !parts->IsList()) {
         Log::Warning(path + ": a model needs a 'parts' list");
         return b.Build(name);
     }
@@ -142,8 +148,10 @@ std::shared_ptr<Mesh> MeshLibrary::LoadModel(const std::string& path, const std:
     // Group parts by material so each material is one sub-mesh.
     std::vector<std::string> order;
     std::map<std::string, std::vector<size_t>> byMaterial;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        std::string mat = parts[i]["material"] ? parts[i]["material"].as<std::string>("") : "";
+    for (size_t i = 0; i < parts->size(); ++i) {
+        const DataNode& part = (*parts)[i];
+        const DataNode* material = part.IsMap() ? part.Find("material") : nullptr;
+        std::string mat = material && material->IsScalar() ? material->text() : "";
         if (!byMaterial.count(mat)) order.push_back(mat);
         byMaterial[mat].push_back(i);
     }
@@ -151,7 +159,7 @@ std::shared_ptr<Mesh> MeshLibrary::LoadModel(const std::string& path, const std:
     for (const std::string& mat : order) {
         if (named) b.BeginSubMesh(mat);
         for (size_t i : byMaterial[mat]) {
-            PartReader p(parts[i], path + ": part " + std::to_string(i + 1));
+            PartReader p((*parts)[i]);
             std::string shape = p.S("shape");
             Matrix4 m = glm::translate(Matrix4(1.0f), p.V3("position", Vector3(0.0f)));
             m = m * glm::mat4_cast(math::Euler(p.V3("rotation", Vector3(0.0f))));
@@ -182,11 +190,11 @@ std::shared_ptr<Mesh> MeshLibrary::LoadModel(const std::string& path, const std:
                                            p.F("toothDepth", 0.2f));
             } else if (shape == "extrude") {
                 std::vector<Vector2> outline;
-                const YAML::Node o = p.node()["outline"];
+                const DataNode* o = p.node().IsMap() ? p.node().Find("outline") : nullptr;
                 try {
-                    if (o && o.IsSequence())
-                        for (const auto& pt : o) outline.push_back({pt[0].as<float>(), pt[1].as<float>()});
-                } catch (const YAML::Exception&) {
+                    if (o && o->IsList())
+                        for (const DataNode& pt : o->items()) outline.push_back({pt[size_t{0}].As<float>(), pt[1].As<float>()});
+                } catch (const DataError&) {
                     outline.clear();
                 }
                 if (outline.size() < 3)

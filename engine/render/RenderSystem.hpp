@@ -15,7 +15,7 @@
 // Without a GL context (plain headless runs) nothing is drawn, but particles and
 // trails still simulate and every component keeps its bounds.
 //
-// Dependencies: engine/core, engine/platform (the context), libepoxy, stb, yaml-cpp.
+// Dependencies: engine/core, engine/platform (the context), engine/io (data files), libepoxy, stb.
 #include <memory>
 #include <string>
 #include <vector>

@@ -79,6 +79,15 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, TextureFilter
     return t;
 }
 
+std::vector<uint8_t> Texture::ReadPngPixels(const std::string& path, int& width, int& height) {
+    int n = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &width, &height, &n, 4);
+    if (!data) throw std::runtime_error("cannot load image '" + path + "': " + stbi_failure_reason());
+    std::vector<uint8_t> out(data, data + size_t(width) * size_t(height) * 4);
+    stbi_image_free(data);
+    return out;
+}
+
 const std::shared_ptr<Texture>& Texture::White() {
     static std::shared_ptr<Texture> white;
     static uint32_t generation = ~0u;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -28,6 +29,8 @@ public:
                                            TextureFilter filter = TextureFilter::Linear, std::string name = {});
     // Loads a PNG; throws std::runtime_error naming the file when it cannot.
     static std::shared_ptr<Texture> LoadPng(const std::string& path, TextureFilter filter = TextureFilter::Linear);
+    // A PNG file's RGBA rows, top first; throws std::runtime_error naming the file.
+    static std::vector<uint8_t> ReadPngPixels(const std::string& path, int& width, int& height);
     // A 1x1 white texture, shared.
     static const std::shared_ptr<Texture>& White();
 

@@ -1,13 +1,11 @@
 #include "engine/ui/SpriteAtlas.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/Format.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/io/DataDocument.hpp"
 #include "engine/render/Texture.hpp"
 
 namespace engine {
@@ -25,59 +23,67 @@ std::shared_ptr<SpriteAtlas>& DefaultAtlas() {
     return atlas;
 }
 
-float Number(const nlohmann::json& obj, const char* key, float fallback, std::string_view source,
+float Number(const DataNode& obj, const char* key, float fallback, std::string_view source,
              const std::string& sprite) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return fallback;
-    if (!it->is_number()) {
+    const DataNode* n = obj.Find(key);
+    if (!n) return fallback;
+    try {
+        return n->As<float>();
+    } catch (const DataError&) {
         Log::Warning(Format("{0}: sprite '{1}': field '{2}' is not a number", source, sprite, key));
         return fallback;
     }
-    return it->get<float>();
 }
 }  // namespace
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& folder) {
     std::string indexPath = folder + "/atlas.json";
-    std::ifstream in(indexPath);
-    if (!in) throw std::runtime_error("Cannot read the sprite atlas index " + indexPath);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    try {
+        text = ReadTextFile(indexPath, indexPath);
+    } catch (const DataError&) {
+        throw std::runtime_error("Cannot read the sprite atlas index " + indexPath);
+    }
     std::string image = "atlas.png";
     try {
-        auto j = nlohmann::json::parse(text.str());
-        if (j.contains("image") && j["image"].is_string()) image = j["image"].get<std::string>();
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error("Cannot parse the sprite atlas index " + indexPath + ": " + e.what());
+        DataDocument doc = DataDocument::FromJsonText(text, indexPath);
+        const DataNode* name = doc.root().IsMap() ? doc.root().Find("image") : nullptr;
+        if (name && name->IsScalar() && name->quoted()) image = name->text();
+    } catch (const DataError& e) {
+        throw std::runtime_error(std::string("Cannot parse the sprite atlas index: ") + e.what());
     }
     auto texture = Texture::LoadPng(folder + "/" + image);
-    return FromJson(text.str(), std::move(texture), indexPath);
+    return FromJson(text, std::move(texture), indexPath);
 }
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::string_view json, std::shared_ptr<Texture> texture,
                                                    std::string_view source) {
-    nlohmann::json j;
+    DataDocument doc;
     try {
-        j = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(Format("Cannot parse the sprite atlas index {0}: {1}", source, e.what()));
+        doc = DataDocument::FromJsonText(json, std::string(source));
+    } catch (const DataError& e) {
+        throw std::runtime_error(std::string("Cannot parse the sprite atlas index: ") + e.what());
     }
+    const DataNode& j = doc.root();
+    if (!j.IsMap()) throw std::runtime_error(Format("Cannot parse the sprite atlas index {0}: not an object", source));
     auto atlas = std::make_shared<SpriteAtlas>();
     atlas->texture_ = texture;
-    int tw = texture && texture->width() > 0 ? texture->width() : j.value("width", 1);
-    int th = texture && texture->height() > 0 ? texture->height() : j.value("height", 1);
-    float density = j.value("scale", 1.0f);
+    int tw = texture && texture->width() > 0 ? texture->width() : j.Get<int>("width", 1);
+    int th = texture && texture->height() > 0 ? texture->height() : j.Get<int>("height", 1);
+    float density = j.Get<float>("scale", 1.0f);
     if (density <= 0) {
         Log::Warning(Format("{0}: field 'scale' must be positive; using 1", source));
         density = 1.0f;
     }
-    auto sprites = j.find("sprites");
-    if (sprites == j.end() || !sprites->is_object()) {
+    const DataNode* sprites = j.Find("sprites");
+    if (!sprites || !sprites->IsMap()) {
         Log::Warning(Format("{0}: field 'sprites' is missing; the atlas is empty", source));
         return atlas;
     }
-    for (auto& [name, s] : sprites->items()) {
-        if (!s.is_object()) {
+    for (size_t i = 0; i < sprites->size(); ++i) {
+        const std::string& name = sprites->keys()[i];
+        const DataNode& s = sprites->items()[i];
+        if (!s.IsMap()) {
             Log::Warning(Format("{0}: sprite '{1}' is not an object; skipped", source, name));
             continue;
         }
@@ -94,13 +100,13 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::string_view json, std::s
             Log::Warning(Format("{0}: sprite '{1}' has no size; skipped", source, name));
             continue;
         }
-        if (auto b = s.find("border"); b != s.end() && b->is_object()) {
+        if (const DataNode* b = s.Find("border"); b && b->IsMap()) {
             sp->borderLeft = Number(*b, "left", 0, source, name);
             sp->borderRight = Number(*b, "right", 0, source, name);
             sp->borderTop = Number(*b, "top", 0, source, name);
             sp->borderBottom = Number(*b, "bottom", 0, source, name);
         }
-        if (auto p = s.find("pivot"); p != s.end() && p->is_object()) {
+        if (const DataNode* p = s.Find("pivot"); p && p->IsMap()) {
             // The index measures pivots from the top left; UI pivots from the bottom left.
             sp->pivot = {Number(*p, "x", 0.5f, source, name), 1.0f - Number(*p, "y", 0.5f, source, name)};
         }

@@ -10,9 +10,12 @@
 
 namespace vantor::framework {
 
-float Reference::GetTargetPitch() const {
-    return randomPitch ? engine::Random::Global().Range(minRandomPitch, maxRandomPitch) : pitch;
+engine::Random& Reference::random() {
+    static engine::Random r(0x5EEDu);
+    return r;
 }
+
+float Reference::GetTargetPitch() const { return randomPitch ? random().Range(minRandomPitch, maxRandomPitch) : pitch; }
 
 void Reference::VisitFields(engine::FieldVisitor& v) {
     v.Field("clip", clipName);
@@ -41,7 +44,10 @@ engine::AudioSource* AudioNode::source() const { return GetComponent<engine::Aud
 
 AudioNode* AudioNode::Play(const Reference& reference, float pitch, float volume, bool loop) {
     auto* s = source();
-    if (!s) return this;
+    if (!s) {
+        Destroy();
+        return nullptr;
+    }
     s->SetClip(reference.clip);
     s->volume = volume;
     s->pitch = pitch;
@@ -51,7 +57,7 @@ AudioNode* AudioNode::Play(const Reference& reference, float pitch, float volume
     SetParent(static_cast<engine::Transform*>(nullptr), false);
     if (!reference.clip) {
         Destroy();
-        return this;
+        return nullptr;
     }
     if (reference.delay > 0) {
         Sequence({Delay(reference.delay, [s] { s->Play(); })});

@@ -8,6 +8,7 @@
 
 namespace engine {
 class AudioClip;
+class Random;
 class AudioMixerGroup;
 class AudioSource;
 }  // namespace engine
@@ -30,6 +31,9 @@ struct Reference : engine::Fields {
     virtual ~Reference() = default;
     virtual float GetTargetVolume() const { return volume; }
     virtual float GetTargetPitch() const;
+    // The draws of random pitches and random clips: a generator of its own, so that
+    // switching sound on or off never changes what the seeded game does.
+    static engine::Random& random();
     // Reads the authored fields and resolves the clip and the group by name.
     void VisitFields(engine::FieldVisitor& v) override;
     void Resolve();
@@ -40,6 +44,7 @@ public:
     static constexpr std::string_view singleLoopTweenName = "audio.singleLoopTween";
 
     engine::AudioSource* source() const;
+    // Null (and the node goes back to its pool) when the reference has no clip.
     AudioNode* Play(const Reference& reference, float pitch, float volume, bool loop);
     AudioNode* Play(const Reference& reference, float pitch) { return Play(reference, pitch, reference.volume, false); }
     AudioNode* Play(const Reference& reference) { return Play(reference, reference.pitch, reference.volume, false); }

@@ -1,5 +1,6 @@
 // Node operations that act on the object's engine components: rigid body, renderers,
 // mesh, trail, size.
+#include <cctype>
 #include <filesystem>
 
 #include "engine/io/Resources.hpp"
@@ -119,7 +120,12 @@ void Node::SetSprite(std::shared_ptr<engine::Sprite> sprite) {
     if (auto* img = GetComponent<engine::Image>()) img->overrideSprite = std::move(sprite);
 }
 void Node::SetSprite(std::string_view path) {
-    SetSprite(SpritesManager::GetSpritesByName(std::filesystem::path(std::string(path)).stem().string()));
+    // Sprite names hold dots ("icon.sound.on"): only an image file's extension goes.
+    std::filesystem::path file = std::filesystem::path(std::string(path)).filename();
+    std::string extension = file.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    bool image = extension == ".png" || extension == ".svg" || extension == ".jpg" || extension == ".jpeg";
+    SetSprite(SpritesManager::GetSpritesByName(image ? file.stem().string() : file.string()));
 }
 
 void Node::EnableShadow() {

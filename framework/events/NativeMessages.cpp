@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.hpp"
@@ -29,12 +31,26 @@ void Malformed(std::string_view handler, std::string_view message, std::string_v
                          "\") ignored: " + std::string(why));
 }
 
-// Further fields must exist; returns false (after warning) when one is missing.
-bool Need(const std::vector<std::string_view>& f, size_t count, std::string_view handler, std::string_view message) {
-    if (f.size() >= count + 1) return true;
-    Malformed(handler, message, "expected " + std::to_string(count) + " field(s) after '" + std::string(f[0]) + "'");
-    return false;
+// The further fields, by name, must be there; a product id must not be empty. Returns
+// false (after a warning naming the first missing field) when one is not.
+bool Need(const std::vector<std::string_view>& f, std::initializer_list<std::string_view> names,
+          std::string_view handler, std::string_view message) {
+    size_t i = 1;
+    for (std::string_view name : names) {
+        if (f.size() <= i) {
+            Malformed(handler, message, "the " + std::string(name) + " is missing after '" + std::string(f[0]) + "'");
+            return false;
+        }
+        if (name == "product id" && f[i].empty()) {
+            Malformed(handler, message, "the product id is empty");
+            return false;
+        }
+        ++i;
+    }
+    return true;
 }
+
+std::vector<std::pair<std::string, std::string>> g_posted;
 
 bool ParseBool(std::string_view s, bool& out) {
     std::string lower(s);
@@ -57,6 +73,19 @@ std::string NativeMessages::ShortProductId(std::string_view id) {
     for (size_t at; (at = out.find(prefix)) != std::string::npos;) out.erase(at, prefix.size());
     return out;
 }
+
+void NativeMessages::Post(std::string handler, std::string message) {
+    g_posted.emplace_back(std::move(handler), std::move(message));
+}
+
+void NativeMessages::DeliverPosted() {
+    // Taken out first: a handler may post the next message, which waits for the next call.
+    auto batch = std::move(g_posted);
+    g_posted.clear();
+    for (auto& [handler, message] : batch) Dispatch(handler, message);
+}
+
+size_t NativeMessages::PostedCount() { return g_posted.size(); }
 
 bool NativeMessages::Dispatch(std::string_view handler, std::string_view message) {
     struct Route {
@@ -90,7 +119,7 @@ void NativeMessages::OnPrivacy(std::string_view m) {
 void NativeMessages::OnPromotion(std::string_view m) {
     auto f = Split(m);
     if (f[0] == "Showed") {
-        if (!Need(f, 1, "OnPromotion", m)) return;
+        if (!Need(f, {"flag"}, "OnPromotion", m)) return;
         bool flag;
         if (!ParseBool(f[1], flag)) return Malformed("OnPromotion", m, "the flag must be true or false");
         Events::PromotionShowed.Call(flag);
@@ -107,10 +136,10 @@ void NativeMessages::OnPurchase(std::string_view m) {
     else if (f[0] == "Failed") Events::PurchaseFailed.Call();
     else if (f[0] == "Cancelled") Events::PurchaseCancelled.Call();
     else if (f[0] == "InvalidProductReceived") {
-        if (!Need(f, 1, "OnPurchase", m)) return;
+        if (!Need(f, {"product id"}, "OnPurchase", m)) return;
         Events::PurchaseInvalidProductReceived.Call(ShortProductId(f[1]));
     } else if (f[0] == "ValidProductReceived") {
-        if (!Need(f, 3, "OnPurchase", m)) return;
+        if (!Need(f, {"product id", "title", "price"}, "OnPurchase", m)) return;
         Events::PurchaseValidProductReceived.Call(ShortProductId(f[1]), std::string(f[2]), std::string(f[3]));
     }
 }
@@ -118,7 +147,7 @@ void NativeMessages::OnPurchase(std::string_view m) {
 void NativeMessages::OnRestore(std::string_view m) {
     auto f = Split(m);
     if (f[0] == "Succeed") {
-        if (!Need(f, 1, "OnRestore", m)) return;
+        if (!Need(f, {"product id"}, "OnRestore", m)) return;
         Events::RestoreSucceed.Call(ShortProductId(f[1]));
     } else if (f[0] == "Failed") {
         Events::RestoreFailed.Call();

@@ -4,6 +4,7 @@
 // message fails alone, with a warning; nothing here throws.
 #include <string>
 #include <string_view>
+#include <cstddef>
 
 namespace vantor::framework {
 
@@ -15,6 +16,13 @@ public:
 
     // Routes by handler name ("OnPurchase", ...); false for an unknown handler.
     static bool Dispatch(std::string_view handler, std::string_view message);
+    // A message from a native side that answers later (a store, a share sheet): kept and
+    // dispatched at the next DeliverPosted, on the frame thread, never inside the call
+    // that caused it.
+    static void Post(std::string handler, std::string message);
+    // Dispatches every message posted before this call, in order.
+    static void DeliverPosted();
+    static size_t PostedCount();
 
     static void OnNotifications(std::string_view message);
     static void OnPrivacy(std::string_view message);

@@ -9,6 +9,7 @@
 #include "engine/io/Resources.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshLibrary.hpp"
+#include "engine/render/Texture2D.hpp"
 #include "engine/ui/SpriteAtlas.hpp"
 
 namespace vantor::framework {
@@ -34,7 +35,32 @@ std::map<std::string, std::shared_ptr<engine::AudioClip>, std::less<>>& Clips() 
     static std::map<std::string, std::shared_ptr<engine::AudioClip>, std::less<>> c;
     return c;
 }
+std::map<std::string, std::shared_ptr<engine::Texture>, std::less<>>& Textures() {
+    static std::map<std::string, std::shared_ptr<engine::Texture>, std::less<>> t;
+    return t;
+}
 }  // namespace
+
+void TexturesManager::Register(std::string name, std::shared_ptr<engine::Texture> texture) {
+    Textures()[std::move(name)] = std::move(texture);
+}
+
+void TexturesManager::Unregister(std::string_view name) {
+    auto& all = Textures();
+    if (auto it = all.find(name); it != all.end()) all.erase(it);
+}
+
+std::shared_ptr<engine::Texture> TexturesManager::GetTextureByName(std::string_view name) {
+    auto& all = Textures();
+    if (auto it = all.find(name); it != all.end()) return it->second;
+    auto file = engine::Resources::Find(folder, name, ".png");
+    if (!file) NotFound("Texture", name);
+    std::shared_ptr<engine::Texture> t = engine::Texture2D::LoadPng(file->path.string());
+    all.emplace(std::string(name), t);
+    return t;
+}
+
+void TexturesManager::Clear() { Textures().clear(); }
 
 std::shared_ptr<engine::Material> MaterialsManager::GetMaterialByName(std::string_view name) {
     if (auto m = engine::Material::TryFind(std::string(name))) return m;

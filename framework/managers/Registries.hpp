@@ -11,6 +11,7 @@ class Material;
 class Mesh;
 struct Sprite;
 class AudioClip;
+class Texture;
 }  // namespace engine
 
 namespace vantor::framework {
@@ -33,6 +34,17 @@ struct SpritesManager {
 struct SoundsManager {
     // Clips of the "Sounds" folder by file name without the extension, loaded on first use.
     static std::shared_ptr<engine::AudioClip> GetSoundByName(std::string_view name);
+    static void Clear();
+};
+
+// Textures by name: those the game makes at run time (render targets it draws into)
+// are registered under a name; any other name is a PNG file of the "Textures" folder,
+// loaded once with its pixels kept for sharing.
+struct TexturesManager {
+    static constexpr const char* folder = "Textures";
+    static void Register(std::string name, std::shared_ptr<engine::Texture> texture);
+    static void Unregister(std::string_view name);
+    static std::shared_ptr<engine::Texture> GetTextureByName(std::string_view name);
     static void Clear();
 };
 

@@ -24,42 +24,50 @@ AudioNode* PlayOn(const Reference& r, float pitch, float volume, bool loop) {
     return node ? node->Play(r, pitch, volume, loop) : nullptr;
 }
 
-template <typename E>
-E Stored(const char* key, bool enabledByDefault) {
-    int fallback = enabledByDefault ? 0 : 1;  // Enabled = 0, Disabled = 1
-    return static_cast<E>(StorageManager::GetInt(key, fallback));
+template <typename T, typename F>
+void ForEachActive(F f) {
+    if (!PoolsManager::HasPool(typeid(T))) return;
+    for (Node* n : PoolsManager::GetPool<T>().GetActiveElements()) f(*n);
 }
 
 }  // namespace
 
+// ---- shared by Sound and Music ----
+template <typename Derived, typename StateT>
+void AudioSwitch<Derived, StateT>::SaveState() {
+    StorageManager::SetInt(Derived::storageKey, static_cast<int>(state_));
+    StorageManager::Save();
+}
+
+template <typename Derived, typename StateT>
+void AudioSwitch<Derived, StateT>::Load(bool enabledByDefault) {
+    const State fallback = enabledByDefault ? State::Enabled : State::Disabled;
+    int stored = StorageManager::GetInt(Derived::storageKey, static_cast<int>(fallback));
+    // Only Enabled and Disabled are ever saved; anything else is a damaged value.
+    state_ = stored == static_cast<int>(State::Enabled)    ? State::Enabled
+             : stored == static_cast<int>(State::Disabled) ? State::Disabled
+                                                           : fallback;
+}
+
+template class AudioSwitch<Sound, SoundState>;
+template class AudioSwitch<Music, MusicState>;
+
 // ---- Sound ----
 void Sound::Initialise() { Events::ApplicationLoaded += Function<&Sound::OnApplicationLoaded>(); }
-void Sound::OnApplicationLoaded() {
-    state_ = Stored<State>(storageKey, SettingsManager::settings.audio.sound.isEnableByDefault);
-    if (state_ != State::Enabled && state_ != State::Disabled) state_ = State::Enabled;
+void Sound::OnApplicationLoaded() { Load(SettingsManager::settings.audio.sound.isEnableByDefault); }
+void Sound::Announce(State s) {
+    if (s == State::Enabled) Events::SoundEnabled.Call();
+    else Events::SoundDisabled.Call();
 }
-void Sound::Enable() {
-    state_ = State::Enabled;
-    SaveState();
-    Events::SoundEnabled.Call();
-}
-void Sound::Disable() {
-    state_ = State::Disabled;
-    SaveState();
-    Events::SoundDisabled.Call();
+AudioNode* Sound::PlayNode(const Reference& r, float pitch, float volume, bool loop) {
+    return r.spatial ? PlayOn<framework::SoundSpatial>(r, pitch, volume, loop) : PlayOn<framework::Sound>(r, pitch, volume, loop);
 }
 void Sound::Stop() {
     StopAll<framework::Sound>();
     StopAll<framework::SoundSpatial>();
 }
-AudioNode* Sound::Play(const Reference& r, float pitch, float volume, bool loop) {
-    if (state_ != State::Enabled) return nullptr;
-    return r.spatial ? PlayOn<framework::SoundSpatial>(r, pitch, volume, loop) : PlayOn<framework::Sound>(r, pitch, volume, loop);
-}
 Sound::State Sound::ChangeState(State s) {
     if (s == state_) return state_;
-    state_ = s;
-    SaveState();
     if (s == State::Disabled) {
         Disable();
         Stop();
@@ -68,57 +76,37 @@ Sound::State Sound::ChangeState(State s) {
     }
     return state_;
 }
-Sound::State Sound::ToggleState() {
-    if (state_ == State::Disabled) {
-        Enable();
-    } else {
-        Disable();
-        Stop();
-    }
-    return state_;
-}
-void Sound::SaveState() {
-    StorageManager::SetInt(storageKey, static_cast<int>(state_));
-    StorageManager::Save();
-}
+Sound::State Sound::ToggleState() { return ChangeState(state_ == State::Disabled ? State::Enabled : State::Disabled); }
 
 // ---- Music ----
 void Music::Initialise() { Events::ApplicationLoaded += Function<&Music::OnApplicationLoaded>(); }
 void Music::OnApplicationLoaded() {
-    state_ = Stored<State>(storageKey, SettingsManager::settings.audio.music.isEnableByDefault);
-    if (state_ == State::Paused) state_ = State::Enabled;  // never stored, but be safe
+    Load(SettingsManager::settings.audio.music.isEnableByDefault);
+    // Forced off at every start without saving, so the player's choice comes back on a
+    // device that can play music again.
     if (!IsAvailable()) state_ = State::Disabled;
 }
-void Music::Enable() {
-    state_ = State::Enabled;
-    SaveState();
-    Events::MusicEnabled.Call();
+void Music::Announce(State s) {
+    if (s == State::Enabled) Events::MusicEnabled.Call();
+    else Events::MusicDisabled.Call();
 }
-void Music::Disable() {
-    state_ = State::Disabled;
-    SaveState();
-    Events::MusicDisabled.Call();
+AudioNode* Music::PlayNode(const Reference& r, float pitch, float volume, bool loop) {
+    return PlayOn<framework::Music>(r, pitch, volume, loop);
 }
 void Music::Pause() {
     state_ = State::Paused;
-    if (PoolsManager::HasPool(typeid(framework::Music)))
-        for (Node* n : PoolsManager::GetPool<framework::Music>().GetActiveElements()) n->Pause();
+    ForEachActive<framework::Music>([](Node& n) { n.Pause(); });
     Events::MusicPaused.Call();
 }
 void Music::Resume() {
     state_ = State::Enabled;
     SaveState();
-    if (PoolsManager::HasPool(typeid(framework::Music)))
-        for (Node* n : PoolsManager::GetPool<framework::Music>().GetActiveElements()) n->Resume();
+    ForEachActive<framework::Music>([](Node& n) { n.Resume(); });
     Events::MusicResumed.Call();
 }
 void Music::Stop() {
     StopAll<framework::Music>();
     Events::MusicStopped.Call();
-}
-AudioNode* Music::Play(const Reference& r, float pitch, float volume, bool loop) {
-    if (state_ != State::Enabled) return nullptr;
-    return PlayOn<framework::Music>(r, pitch, volume, loop);
 }
 Music::State Music::ChangeState(State s) {
     if (s == state_) return state_;
@@ -135,43 +123,38 @@ Music::State Music::ChangeState(State s) {
     return state_;
 }
 Music::State Music::ToggleState() {
-    if (state_ == State::Paused) Resume();
-    else if (state_ == State::Disabled) Enable();
-    else {
-        Disable();
-        Stop();
-    }
-    return state_;
-}
-void Music::SaveState() {
-    StorageManager::SetInt(storageKey, static_cast<int>(state_));
-    StorageManager::Save();
+    // A paused switch is on: toggling it resumes rather than switching it off.
+    return ChangeState(state_ == State::Enabled ? State::Disabled : State::Enabled);
 }
 
 // ---- Vibration ----
 void Vibration::Initialise() { Events::ApplicationLoaded += Function<&Vibration::OnApplicationLoaded>(); }
 void Vibration::OnApplicationLoaded() {
-    state_ = Stored<State>(storageKey, SettingsManager::settings.vibration.isEnableByDefault);
+    bool byDefault = SettingsManager::settings.vibration.isEnableByDefault;
+    int stored = StorageManager::GetInt(storageKey, byDefault ? 0 : 1);
+    state_ = stored == 1 ? State::Disabled : stored == 0 ? State::Enabled : byDefault ? State::Enabled : State::Disabled;
     if (!IsAvailable()) state_ = State::Disabled;
 }
 void Vibration::Vibrate(Style style) {
     if (state_ == State::Enabled && vibrate) vibrate(style);
 }
-Vibration::State Vibration::ChangeState(State s) {
-    if (s == state_) return state_;
-    state_ = s;
-    if (s == State::Disabled) Events::VibrationDisabled.Call();
+// The new state is stored before it is announced, so switching on confirms itself with
+// a vibration from whoever listens to VibrationEnabled.
+void Vibration::Changed() {
+    if (state_ == State::Disabled) Events::VibrationDisabled.Call();
     else Events::VibrationEnabled.Call();
     SaveState();
     Events::VibrationStateChanged.Call();
+}
+Vibration::State Vibration::ChangeState(State s) {
+    if (s == state_) return state_;
+    state_ = s;
+    Changed();
     return state_;
 }
 Vibration::State Vibration::ToggleState() {
     state_ = state_ == State::Disabled ? State::Enabled : State::Disabled;
-    if (state_ == State::Enabled) Events::VibrationEnabled.Call();
-    else Events::VibrationDisabled.Call();
-    SaveState();
-    Events::VibrationStateChanged.Call();
+    Changed();
     return state_;
 }
 void Vibration::SaveState() {
@@ -189,9 +172,11 @@ void AudioManager::OnApplicationStarted() {
     if (Music::state() == Music::State::Enabled) Events::MusicEnabled.Call();
     if (Sound::state() == Sound::State::Enabled) Events::SoundEnabled.Call();
 }
-void AudioManager::OnApplicationPaused(bool flag) {
-    // The director always passes false, so this never pauses; kept as the rule reads.
-    if (flag && Music::state() == Music::State::Enabled) Music::ChangeState(Music::State::Paused);
+// The director raises ApplicationPaused(false) for both focus loss and minimising, so
+// the flag says nothing: every pause of the application pauses the music (waiting for a
+// `true` that never comes would leave the theme playing in the background).
+void AudioManager::OnApplicationPaused(bool) {
+    if (Music::state() == Music::State::Enabled) Music::ChangeState(Music::State::Paused);
 }
 void AudioManager::OnApplicationResumed() {
     if (Music::state() == Music::State::Paused) Music::ChangeState(Music::State::Enabled);

@@ -1,7 +1,8 @@
 #pragma once
 // A generator of one element class: takes a copy from its pool for each record of the
 // current block, places it at the controller's position plus the record's offset and
-// keeps it until it has fallen behind.
+// keeps it until it has fallen behind or has gone back to its pool on its own.
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +26,15 @@ public:
             node->Destroy();
             throw std::logic_error("Pool of type <b>" + node->GetName() + "</b> does not hold course elements");
         }
+        // A copy handed out again by its pool: an older entry for it went back on its own
+        // (a collected key) and must not destroy it when its turn comes.
+        std::erase(elements, currentElement);
+        // Back in its pool while being made (a key on a level that gives none): nothing
+        // to place or keep.
+        if (!currentElement->isCreated()) {
+            currentElement = nullptr;
+            return;
+        }
         BlockData* block = controller.GetCurrentBlockData();
         currentElement->SetBlockInfo(*block, index);
         currentElement->SetPosition(controller.GetCurrentGenerationPosition() + currentElement->GetPosition());
@@ -38,7 +48,7 @@ public:
         float cleaningZ = managers::GenerationManager::LastZ();
         float distance = controller.GetCleaningDistance();
         for (size_t i = 0; i < elements.size(); ++i) {
-            if (cleaningZ - elements[i]->transform().position().z > distance) {
+            if (!elements[i]->isCreated() || cleaningZ - elements[i]->transform().position().z > distance) {
                 elements[i]->Destroy();
                 elements.erase(elements.begin() + static_cast<std::ptrdiff_t>(i));
             }

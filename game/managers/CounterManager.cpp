@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "framework/managers/StorageManager.hpp"
+#include "framework/services/Services.hpp"
 #include "game/Events.hpp"
 #include "game/managers/LevelsManager.hpp"
 
@@ -49,10 +50,12 @@ void CounterManager::Load() {
 }
 
 void CounterManager::Save() {
+    const bool newBest = values.score.best > StorageManager::GetInt(bestScoreKey, 0);
     StorageManager::SetInt(bestScoreKey, values.score.best);
     StorageManager::SetInt(levelKey, values.level);
     StorageManager::SetInt(currencyKey, values.currency);
     StorageManager::Save();
+    if (newBest) framework::services::Services::UpdateLeaderboard(0, values.score.best, nullptr);
 }
 
 void CounterManager::Reset() {

@@ -9,6 +9,7 @@
 #include "framework/managers/StorageManager.hpp"
 #include "game/Events.hpp"
 #include "game/managers/CounterManager.hpp"
+#include "game/managers/SettingsManager.hpp"
 
 namespace vantor::application::managers {
 
@@ -40,7 +41,7 @@ void ItemCellData::VisitFields(engine::FieldVisitor& v) {
     v.Field("indexInSettings", indexInSettings);
 }
 
-void ItemCellData::Validate() { Validate(framework::SettingsManager::GetSettings<settings::Store>()); }
+void ItemCellData::Validate() { Validate(SettingsManager::store()); }
 
 void ItemCellData::Validate(const settings::Store& store) {
     representation = {};
@@ -50,7 +51,7 @@ void ItemCellData::Validate(const settings::Store& store) {
 
 void StoreData::VisitFields(engine::FieldVisitor& v) { engine::VisitRecords(v, "itemCells", itemCells); }
 
-void StoreData::Validate() { Validate(framework::SettingsManager::GetSettings<settings::Store>()); }
+void StoreData::Validate() { Validate(SettingsManager::store()); }
 
 void StoreData::Validate(const settings::Store& store) {
     for (ItemCellData& d : itemCells) d.Validate(store);

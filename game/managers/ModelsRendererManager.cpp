@@ -10,6 +10,7 @@
 #include "game/entities/store/ChestRenderer.hpp"
 #include "game/entities/store/StoreItemsRenderer.hpp"
 #include "game/managers/ItemsManager.hpp"
+#include "game/managers/SettingsManager.hpp"
 
 namespace vantor::application::managers {
 
@@ -44,7 +45,7 @@ void ModelsRendererManager::Initialize() {
 }
 
 void ModelsRendererManager::RenderItemToTexture(const Texture& texture, const ItemCellData& data) {
-    const auto& store = framework::SettingsManager::GetSettings<settings::Store>();
+    const auto& store = SettingsManager::store();
     switch (data.itemType) {
         case ItemType::Stick: RenderModelToTexture(texture, data.GetMesh(), store.stickRendererParams); break;
         case ItemType::Skin: RenderCharacterSkinToTexture(texture, data.GetMesh(), store.skinRendererParams); break;

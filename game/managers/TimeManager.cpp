@@ -15,6 +15,8 @@ void TimeManager::Initialise() {
     customTimeScale = 1.0f;
     smoothDeltaTime = 0.0f;
     lastDeltaTime = 0.0f;
+    requestedTimeScale = 1.0f;
+    timeScaleBeforeQuitPopup = 1.0f;
     Events::Update += framework::Function<&TimeManager::FrameStep>();
     Events::ApplicationResumed += framework::Function<&TimeManager::OnApplicationResumed>();
     Events::PreReset += framework::Function<&TimeManager::OnPreReset>();
@@ -34,6 +36,7 @@ void TimeManager::ChangeGameSpeed(float duration, float endValue) {
         .SetUpdate(true)
         .SetId(timeScaleTweenName);
     finishFixedDeltaTime = defaultFixedDeltaTime * endValue;
+    requestedTimeScale = endValue;
     Events::GameSpeedChanged.Call(endValue);
 }
 
@@ -48,7 +51,10 @@ void TimeManager::FrameStep() {
 
 void TimeManager::OnApplicationResumed() { ChangeGameSpeed(0.0f, customTimeScale == 1.0f ? 1.0f : 0.0f); }
 void TimeManager::OnPreReset() { ChangeGameSpeed(0.0f, 1.0f); }
-void TimeManager::OnQuitPopupShown() { ChangeGameSpeed(0.0f, 0.0f); }
-void TimeManager::OnQuitPopupHidden() { ChangeGameSpeed(0.0f, 1.0f); }
+void TimeManager::OnQuitPopupShown() {
+    timeScaleBeforeQuitPopup = requestedTimeScale;
+    ChangeGameSpeed(0.0f, 0.0f);
+}
+void TimeManager::OnQuitPopupHidden() { ChangeGameSpeed(0.0f, timeScaleBeforeQuitPopup); }
 
 }  // namespace vantor::application::managers

@@ -17,6 +17,10 @@ public:
     static inline float finishFixedDeltaTime = 1.0f / 60.0f;
     static inline float smoothDeltaTime = 0.0f;
     static inline float lastDeltaTime = 0.0f;
+    // The speed the game was asked to run at last, and the one the quit popup stopped:
+    // closing the popup gives back that speed (a slow motion stays slow), not always 1.
+    static inline float requestedTimeScale = 1.0f;
+    static inline float timeScaleBeforeQuitPopup = 1.0f;
 
     static void Initialise();
     // Tweens the time scale to `endValue` over `duration` unscaled seconds (0: at the

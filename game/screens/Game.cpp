@@ -23,6 +23,7 @@
 #include "game/managers/LevelsManager.hpp"
 #include "game/managers/SettingsManager.hpp"
 #include "game/managers/StatesManager.hpp"
+#include "game/managers/TutorialManager.hpp"
 
 namespace vantor::application::screens {
 
@@ -69,6 +70,17 @@ void Game::Unsubscribe() {
 void Game::OnCreate() {
     Screen::OnCreate();
     if (collectedContainer) collectedRect = collectedContainer->GetComponent<engine::RectTransform>();
+    auto child = [](engine::Transform* parent, const char* path) -> framework::Node* {
+        engine::Transform* t = parent ? parent->Find(path) : nullptr;
+        return t ? t->gameObject().GetComponent<framework::Node>() : nullptr;
+    };
+    tutorialPrompt_ = child(&transform(), "TutorialPrompt");
+    promptHold_ = child(&transform(), "TutorialPrompt/Hold");
+    promptRelease_ = child(&transform(), "TutorialPrompt/Release");
+    promptHands_[0] = child(&transform(), "TutorialPrompt/Hold/Hand");
+    promptHands_[1] = child(&transform(), "TutorialPrompt/Release/Hand");
+    for (int i = 0; i < 2; ++i)
+        if (promptHands_[i]) promptHandStarts_[i] = engine::Vector2(promptHands_[i]->GetPosition());
 }
 
 std::string Game::PlaceText(int place) { return std::to_string(place) + managers::FormatManager::Position(place); }
@@ -96,6 +108,7 @@ void Game::OnStartShowing() {
     if (perfectGlow) perfectGlow->SetFade(0.0f);
     if (collectedContainer) collectedContainer->Deactivate();
     shownPlace_ = -1;
+    promptStep_ = -1;
     Update();
 }
 
@@ -120,6 +133,7 @@ void Game::Update() {
                     bottom = std::min(bottom, r->worldRect().y);
         if (all.height > 0) entities::CameraMain::hudBottom = (bottom - all.y) / all.height;
     }
+    UpdateTutorialPrompt();
     UpdateTutorialHints(player);
     int place = CharactersManager::GetPlayerPosition();
     // Only on change: a new string re-shapes the text.
@@ -127,6 +141,43 @@ void Game::Update() {
         placeText->SetValue(place > 0 ? PlaceText(place) : std::string());
         shownPlace_ = place;
     }
+}
+
+void Game::UpdateTutorialPrompt() {
+    using managers::TutorialManager;
+    const int step = static_cast<int>(TutorialManager::step());
+    if (!tutorialPrompt_ || step == promptStep_) return;
+    promptStep_ = step;
+    const bool hold = TutorialManager::IsWaitingForHold(), release = TutorialManager::IsWaitingForRelease();
+    if (!hold && !release) {
+        tutorialPrompt_->StopTweens(false, false);
+        tutorialPrompt_->Deactivate();
+        return;
+    }
+    tutorialPrompt_->Activate();
+    // The backdrop darkens the stopped race so the prompt stands out.
+    tutorialPrompt_->StopTweens(false, false);
+    tutorialPrompt_->SetFade(0.0f);
+    tutorialPrompt_->Sequence({tutorialPrompt_->Fade(0.2f, 1.0f).SetEase(Ease::OutSine)});
+    if (promptHold_) promptHold_->gameObject().SetActive(hold);
+    if (promptRelease_) promptRelease_->gameObject().SetActive(release);
+    AnimatePrompt(hold ? promptHold_ : promptRelease_, hold);
+}
+
+void Game::AnimatePrompt(framework::Node* step, bool hold) {
+    if (!step) return;
+    step->StopTweens(false, false);
+    step->SetScale(0.6f);
+    step->Sequence({step->Scale(0.25f, 1.0f).SetEase(Ease::OutBack)});
+    framework::Node* hand = promptHands_[hold ? 0 : 1];
+    if (!hand) return;
+    hand->StopTweens(false, false);
+    hand->SetPosition(promptHandStarts_[hold ? 0 : 1]);
+    // Hold: the finger presses down and stays; release: it lifts off, again and again.
+    const float travel = hold ? -36.0f : 36.0f;
+    hand->Sequence({hand->MoveBy(0.35f, Vector3(0.0f, travel, 0.0f), true).SetEase(Ease::InOutSine),
+                    hand->Delay(0.35f), hand->MoveBy(0.35f, Vector3(0.0f, -travel, 0.0f), true).SetEase(Ease::InOutSine),
+                    hand->Delay(0.2f), hand->Loops()});
 }
 
 void Game::UpdateTutorialHints(entities::Character* player) {
@@ -137,9 +188,11 @@ void Game::UpdateTutorialHints(entities::Character* player) {
     const bool running = player && dynamic_cast<entities::Character::Run*>(player->currentState());
     // "Hold" when a gap or an obstacle comes within the pole's reach; "release" from
     // the start of the perfect window until the vault ends.
-    const bool showHold = running && entities::AutoPlayer::IsDangerWithin(holdHintDistance);
-    const bool showRelease =
-        vault && vault->inStateTimer >= managers::SettingsManager::application().characterMinPerfectTime;
+    // The big prompt takes their place while it is up.
+    const bool prompt = managers::TutorialManager::step() != managers::TutorialManager::Step::None;
+    const bool showHold = !prompt && running && entities::AutoPlayer::IsDangerWithin(holdHintDistance);
+    const bool showRelease = !prompt && vault &&
+                             vault->inStateTimer >= managers::SettingsManager::application().characterMinPerfectTime;
     if (hold && hold->gameObject().activeSelf() != showHold) hold->gameObject().SetActive(showHold);
     if (release && release->gameObject().activeSelf() != showRelease) release->gameObject().SetActive(showRelease);
 }

@@ -2,9 +2,9 @@
 // The race HUD: the player's place (1st, 2nd...), the perfect-series banner that pops
 // in, bounces on every further perfect vault and cycles its colours, the "+N" coins
 // label floating over the player's racer when several coins arrive at once, the
-// full-screen flash when the player's racer is hit or dies, the collected-keys bar and,
-// on the first level, the tutorial panel's hold and release hints. Shown while the flow
-// is in Game.
+// full-screen flash when the player's racer is hit or dies, the collected-keys bar, on
+// the first level the tutorial panel's hold and release hints, and the big prompt over
+// the race while the tutorial has stopped it. Shown while the flow is in Game.
 #include <vector>
 
 #include "framework/entities/Text.hpp"
@@ -79,6 +79,16 @@ public:
 private:
     void Flash(float peak);
     void UpdateTutorialHints(entities::Character* player);
+    // The prompt over the stopped race while the tutorial waits for a hold or a release.
+    void UpdateTutorialPrompt();
+    void AnimatePrompt(framework::Node* step, bool hold);
+    framework::Node* tutorialPrompt_ = nullptr;
+    framework::Node* promptHold_ = nullptr;
+    framework::Node* promptRelease_ = nullptr;
+    // Each step's hand and where it is authored (the loop moves it from there).
+    framework::Node* promptHands_[2] = {nullptr, nullptr};
+    engine::Vector2 promptHandStarts_[2];
+    int promptStep_ = -1;
     int shownPlace_ = -1;
     int colorIndex_ = 0;
 };

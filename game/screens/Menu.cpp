@@ -28,6 +28,10 @@ void Menu::Subscribe() {
     if (storeButton && !buttonsBound_) {
         storeButton->pointerClick.push_back([this] { OnStoreButtonClicked(); });
         buttonsBound_ = true;
+        // How to play, in the top left corner.
+        if (engine::Transform* t = transform().Find("TutorialButton"))
+            if (auto* b = t->gameObject().GetComponent<framework::Button>())
+                b->pointerClick.push_back([this] { OnTutorialButtonClicked(); });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/screens/Preload.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "framework/services/Internet.hpp"
 #include "game/Events.hpp"
 #include "game/managers/StatesManager.hpp"
 
@@ -14,7 +15,7 @@ void Preload::VisitFields(engine::FieldVisitor& v) {
     engine::ReferenceComponent<framework::Node>(v, "progressForeground", progressForeground);
 }
 
-bool Preload::IsInternetReachable() { return false; }
+bool Preload::IsInternetReachable() { return framework::services::Internet::IsReachable(); }
 
 void Preload::Subscribe() {
     Events::StateChanged += framework::Method<&Preload::OnStateChanged>(this);

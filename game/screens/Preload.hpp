@@ -26,7 +26,7 @@ public:
     void OnStartShowing() override;
     void OnStartHiding() override;
 
-    // Internet reachability, read in this one place until the device services exist.
+    // Internet reachability (online starts load a little longer, for remote parameters).
     static bool IsInternetReachable();
 
 private:

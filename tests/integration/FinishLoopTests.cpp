@@ -112,7 +112,10 @@ TEST(FinishLoop, TwelveRacesFromAFreshSaveEachPayingWhatItShowed) {
     EXPECT_EQ(races[1].flow[1], "RateState") << "the second level goes through Rate on to the finish";
 
     nlohmann::json save = Save("loop");
-    EXPECT_EQ(SavedInt(save, "values.currency"), balance) << "the save holds the balance the screens showed";
+    // Coins picked up on the course are kept when the race ends: a run cut off mid-race
+    // has not saved the ones of that race yet.
+    const int unfinished = racing && onCourse ? current.courseCoins : 0;
+    EXPECT_EQ(SavedInt(save, "values.currency"), balance - unfinished) << "the save holds the balance the screens showed";
     // The run may stop on a later finish screen, its reward shown and still owed.
     EXPECT_EQ(balance + SavedInt(save, "rewards.pendingCoins"), shownTotal + courseTotal)
         << "no coin outside a shown reward, none shown and left out";

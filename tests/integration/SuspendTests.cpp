@@ -27,13 +27,16 @@ TEST(Suspend, LookingAwayMidRaceFreezesItAndItGoesOnWhereItWas) {
         const int frame = j["frame"].get<int>();
         if (e == "ApplicationPaused" && paused < 0) paused = frame;
         else if (e == "ApplicationResumed" && paused >= 0 && resumed < 0) resumed = frame;
-        else if (paused >= 0 && resumed < 0) ++events;
+        // The music's own pause goes with the game's: it is raised by the pause itself.
+        else if (paused >= 0 && resumed < 0 && e != "MusicPaused") ++events;
         last = frame;
     }
     ASSERT_GE(paused, 0) << "losing the focus raises ApplicationPaused";
     ASSERT_GE(resumed, 0) << "getting it back raises ApplicationResumed";
     EXPECT_EQ(resumed, paused) << "no frame runs while the window is away";
     EXPECT_EQ(events, 0) << "nothing happens in the game while it is suspended";
+    EXPECT_GE(testing_support::Find(r, "MusicPaused"), 0) << "the theme pauses while the game is away";
+    EXPECT_GE(testing_support::Find(r, "MusicResumed"), 0);
     EXPECT_EQ(last, 1800 - 1200) << "the 1200 passes away are not frames of the race";
 }
 

@@ -29,6 +29,8 @@
 #include "game/managers/LocationsManager.hpp"
 #include "game/settings/Application.hpp"
 #include "game/settings/Store.hpp"
+#include "game/settings/Music.hpp"
+#include "game/settings/Sound.hpp"
 
 using namespace vantor::application;
 using generation::BlockData;
@@ -126,6 +128,8 @@ int main(int argc, char** argv) {
         generation::UseResourceRootsForMeshesAndMaterials();
         vantor::framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
         vantor::framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
+        vantor::framework::SettingsManager::RegisterType<settings::Sound>(settings::Sound::className);
+        vantor::framework::SettingsManager::RegisterType<settings::Music>(settings::Music::className);
         vantor::framework::SettingsManager::Initialise();
         auto& app = vantor::framework::SettingsManager::GetSettings<settings::Application>();
 

@@ -498,6 +498,16 @@ std::vector<Recipe> effectRecipes() {
         return mono(std::move(b), -2.0);
     });
 
+    add(list, "death.weapon", [](Rng& r) {
+        // A blade's swish rising into a bright clang, then a soft cartoon thud and a
+        // wobble as the racer goes down.
+        Buf b = hiss({.dur = 0.16, .attack = 0.06, .swell = true, .f0 = 1800.0, .f1 = 5200.0, .q = 1.2, .gain = 0.55}, r);
+        mixIn(b, modal(980.0, {{1.0, 1.0, 0.22}, {2.76, 0.55, 0.12}, {5.40, 0.3, 0.06}, {1.51, 0.25, 0.15}}, 0.55, 0.75), 0.12);
+        mixIn(b, tone({.f0 = 150.0, .f1 = 55.0, .dur = 0.3, .attack = 0.001, .tau = 0.07, .gain = 0.9}), 0.13);
+        mixIn(b, tone({.f0 = 420.0, .f1 = 180.0, .dur = 0.35, .attack = 0.01, .tau = 0.12, .wave = Wave::Square, .cutoff = 1500.0, .glide = 0.3, .gain = 0.22}), 0.2);
+        return mono(std::move(b), -1.0);
+    });
+
     // ---- obstacle loops: built periodic, quiet enough to sit under the music
     add(list, "saw.loop", [](Rng& r) {
         constexpr double kLen = 1.0;

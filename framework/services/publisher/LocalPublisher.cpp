@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "framework/entities/Text.hpp"
 #include "framework/events/Events.hpp"
+#include "framework/events/NativeMessages.hpp"
 #include "framework/managers/CanvasManager.hpp"
 #include "framework/managers/NodeTypes.hpp"
 #include "framework/managers/SettingsManager.hpp"
@@ -22,9 +23,15 @@
 #include "framework/services/Banner.hpp"
 #include "framework/services/DependenciesManager.hpp"
 #include "framework/services/Incentivized.hpp"
+#include "framework/services/Dialog.hpp"
 #include "framework/services/Interstitial.hpp"
+#include "framework/services/Permissions.hpp"
 #include "framework/services/Publisher.hpp"
+#include "framework/services/native/NativeSettings.hpp"
 #include "framework/services/Square.hpp"
+#include "framework/services/native/NativePurchases.hpp"
+#include "framework/services/native/NativeServices.hpp"
+#include "framework/services/native/NativeShare.hpp"
 #include "framework/services/publisher/HouseAdCards.hpp"
 
 namespace vantor::framework::services {
@@ -88,6 +95,7 @@ void LocalPublisher::RuntimeInitialize() {
     Square::Internal_RuntimeInitialize();
     Publisher::Internal_RuntimeInitialize();
     Analytics::Internal_RuntimeInitialize();
+    Permissions::Internal_RuntimeInitialize();
     Events::ApplicationLoaded += Function<&OnApplicationLoaded>();
     Events::ApplicationStarted += Function<&OnApplicationStarted>();
     Events::Update += Function<&OnUpdate>();
@@ -95,6 +103,7 @@ void LocalPublisher::RuntimeInitialize() {
     Events::PrivacyAccepted += Function<&OnPrivacyAccepted>();
     Events::PrivacyRejected += Function<&OnPrivacyRejected>();
     Events::AnalyticsRequest += Function<&OnAnalyticsRequest>();
+    Events::ScreenShowed += Function<&OnScreenShowed>();
 }
 
 void NativeDesktop::RuntimeInitialize() {
@@ -103,6 +112,15 @@ void NativeDesktop::RuntimeInitialize() {
                                         "Native functions of the desktop: links through the system's opener, in-game "
                                         "alerts, controller rumble, the clipboard and the pictures folder.",
                                         "1.0", "1.6", DependenciesManager::Category::Native});
+    // Answers that a phone's native side would send later arrive on the next frame.
+    Events::Update += Function<&NativeMessages::DeliverPosted>();
+    NativeMessages::SetPackageIdentifier(SettingsManager::settings.data.index);
+    FillPurchasesSlots();
+    FillShareSlots();
+    FillServicesSlots();
+    FillMediaSlots();
+    FillAlertSlots();
+    FillNotificationsSlots();
     FillVibrationSlots();
 }
 
@@ -133,6 +151,16 @@ void Square::Internal::AddDependenciesMethods() {
 // nothing rather than fail.
 void Publisher::Internal::AddDependenciesMethods() {
     Publisher::enableAggressivePromotion += [] { Publisher::Internal::EnableAggressivePromotion(); };
+}
+
+// Consent is our own dialog. Both queries are assigned: they replace any earlier answer.
+void Permissions::Internal::AddDependenciesMethods() {
+    Permissions::showPrivacySettings += [] { LocalPublisher::ShowPrivacyDialog(); };
+    Permissions::hidePrivacySettings += [] { LocalPublisher::HidePrivacyDialog(); };
+    Permissions::isPrivacySettingsAvailable = [] {
+        return Dialog::Find(PublisherSettings::Get().privacy.dialog) != nullptr;
+    };
+    Permissions::isPrivacySettingsAccepted = [] { return LocalPublisher::IsConsentAccepted(); };
 }
 
 // The game's own rate popup does the inviting; the publisher only notes it.
@@ -210,6 +238,33 @@ void LocalPublisher::OnAnalyticsRequest(const AnalyticsEvent& e) {
     Record(e.name.empty() ? e.id : e.name, fields);
 }
 
+void LocalPublisher::OnScreenShowed(const std::string& name) {
+    const auto& privacy = PublisherSettings::Get().privacy;
+    if (consentAsked_ || !askConsentAtStart || name != privacy.showOnScreen) return;
+    consentAsked_ = true;
+    if (StoredConsent() == AnalyticsSink::Consent::Unknown) ShowPrivacyDialog();
+}
+
+bool LocalPublisher::ShowPrivacyDialog() {
+    const auto& privacy = PublisherSettings::Get().privacy;
+    Dialog* dialog = Dialog::Find(privacy.dialog);
+    if (!dialog) return false;
+    // One question at a time: a second press of the privacy button while it is up does
+    // not queue another.
+    if (dialog->IsOpen() || dialog->waiting() > 0) return true;
+    dialog->Open({privacy.title, privacy.text, privacy.accept, privacy.decline, [](bool accepted) {
+                      if (accepted) Events::PrivacyAccepted.Call();
+                      else Events::PrivacyRejected.Call();
+                  }});
+    return true;
+}
+
+void LocalPublisher::HidePrivacyDialog() {
+    if (Dialog* dialog = Dialog::Find(PublisherSettings::Get().privacy.dialog)) dialog->CloseAll();
+}
+
+bool LocalPublisher::IsConsentAccepted() { return StoredConsent() == AnalyticsSink::Consent::Accepted; }
+
 void LocalPublisher::Record(std::string_view event, const std::vector<Field>& fields) {
     if (sink_) sink_->Record(event, fields);
 }
@@ -217,7 +272,7 @@ void LocalPublisher::Record(std::string_view event, const std::vector<Field>& fi
 // ---- ads ----
 
 bool LocalPublisher::IsCardShowing() {
-    return (interstitial_ && interstitial_->IsOpen()) || (rewarded_ && rewarded_->IsOpen());
+    return (interstitial_ && interstitial_->IsOpen()) || (rewarded_ && rewarded_->IsOpen()) || Dialog::AnyOpen();
 }
 
 void LocalPublisher::ApplyBannerInset(float inset) {

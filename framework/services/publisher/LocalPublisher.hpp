@@ -41,8 +41,18 @@ public:
     static void HideSquare();
     static void Record(std::string_view event, const std::vector<AnalyticsSink::Field>& fields);
 
-    // Whether a full-screen card is up (the back key belongs to it then).
+    // Whether a full-screen card or a dialog is up (the back key belongs to it then).
     static bool IsCardShowing();
+
+    // The privacy dialog: asks the player and reports the answer as PrivacyAccepted or
+    // PrivacyRejected. False when there is no dialog to ask with.
+    static bool ShowPrivacyDialog();
+    static void HidePrivacyDialog();
+    static bool IsConsentAccepted();
+    // On only for a player at the window (the game's main turns it on); in runs nobody
+    // answers (headless, scripted, the built-in player, tests) the first start does not
+    // ask, and the consent stays unknown (nothing is uploaded).
+    static inline bool askConsentAtStart = false;
     static AnalyticsSink* sink() { return sink_.get(); }
     static InterstitialCard* interstitialCard() { return interstitial_; }
     static RewardedCard* rewardedCard() { return rewarded_; }
@@ -64,6 +74,7 @@ private:
     static void OnPrivacyAccepted();
     static void OnPrivacyRejected();
     static void OnAnalyticsRequest(const AnalyticsEvent& e);
+    static void OnScreenShowed(const std::string& name);
     static void ApplyBannerInset(float inset);
     static void RequestRemoteParameters();
 
@@ -74,12 +85,14 @@ private:
     static inline SquareCard* square_ = nullptr;
     static inline float lastInterstitialClosed_ = -1.0f;
     static inline size_t nextHouseAd_ = 0;
+    static inline bool consentAsked_ = false;
 };
 
 // This platform's native package: registers "native-desktop".
 class NativeDesktop {
 public:
     static constexpr const char* dependencyName = "native-desktop";
+    // Registers the record and fills the native slots (framework/services/native/).
     static void RuntimeInitialize();
 };
 

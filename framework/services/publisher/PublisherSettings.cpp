@@ -41,10 +41,20 @@ void PublisherSettings::Remote::VisitFields(engine::FieldVisitor& v) {
     v.Field("path", path);
 }
 
+void PublisherSettings::Privacy::VisitFields(engine::FieldVisitor& v) {
+    v.Field("dialog", dialog);
+    v.Field("showOnScreen", showOnScreen);
+    v.Field("title", title);
+    v.Field("text", text);
+    v.Field("accept", accept);
+    v.Field("decline", decline);
+}
+
 void PublisherSettings::VisitFields(engine::FieldVisitor& v) {
     v.Field("ads", ads);
     v.Field("analytics", analytics);
     v.Field("remote", remote);
+    v.Field("privacy", privacy);
 }
 
 namespace {

@@ -52,9 +52,22 @@ struct PublisherSettings : engine::Fields {
         void VisitFields(engine::FieldVisitor& v) override;
     };
 
+    // The privacy question: our own dialog, asked at the first start (on the first
+    // showing of `showOnScreen`) until answered, and again from the settings.
+    struct Privacy : engine::Fields {
+        std::string dialog = "PrivacyDialog";
+        std::string showOnScreen = "Menu";
+        std::string title = "YOUR PRIVACY";
+        std::string text;
+        std::string accept = "ACCEPT";
+        std::string decline = "DECLINE";
+        void VisitFields(engine::FieldVisitor& v) override;
+    };
+
     Ads ads;
     Sink analytics;
     Remote remote;
+    Privacy privacy;
     void VisitFields(engine::FieldVisitor& v) override;
 
     // Read once; a missing text keeps the defaults (an error names a broken one).

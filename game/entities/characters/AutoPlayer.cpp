@@ -7,6 +7,7 @@
 #include "engine/core/Input.hpp"
 #include "engine/core/Layers.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "framework/managers/SettingsManager.hpp"
@@ -26,6 +27,7 @@
 #include "game/generation/pickups/Plank.hpp"
 #include "game/managers/PerfectModeManager.hpp"
 #include "game/managers/PlayerManager.hpp"
+#include "game/managers/TutorialManager.hpp"
 #include "game/settings/Application.hpp"
 
 namespace vantor::application::entities {
@@ -328,6 +330,16 @@ void AutoPlayer::OnUpdate() {
     auto* player = dynamic_cast<Player*>(managers::PlayerManager::GetCurrentPlayer());
     if (!player) return;
     State* state = player->currentState();
+    if (const auto step = managers::TutorialManager::step();
+        step == managers::TutorialManager::Step::WaitingForHold ||
+        step == managers::TutorialManager::Step::WaitingForRelease) {
+        // The tutorial has stopped the race for a hold or a release: answer it, as a player
+        // would, once the race stands still.
+        if (engine::Time::timeScale() > 0.0f) return;
+        if (step == managers::TutorialManager::Step::WaitingForHold && !pressed_) PressVault(true);
+        if (step == managers::TutorialManager::Step::WaitingForRelease && pressed_) Release();
+        return;
+    }
     // A hazard let pass is judged afresh when the racer comes back to it.
     if (dynamic_cast<Character::Dead*>(state)) skipping_ = false;
     if (auto* vault = dynamic_cast<Player::Vault*>(state)) {

@@ -260,6 +260,8 @@ void Stick::RunBehaviour() {
     stickStart->Freeze();
     stickCenter->Unfreeze();
     stickEnd->Unfreeze();
+    startTilt_ = 0.0f;
+    endTilt_ = 0.0f;
     PlaceCarried();
 }
 
@@ -282,10 +284,15 @@ void Stick::PlaceCarried() {
     stickStart->transform().SetPosition(handPosition_);
     stickCenter->transform().SetPosition(handPosition_ + dir * (length * 0.5f));
     stickEnd->transform().SetPosition(handPosition_ + dir * length);
-    stickEnd->transform().SetRotation(math::LookRotation(dir));
-    stickStart->transform().SetRotation(math::LookRotation(dir));
-    stickCenter->transform().SetRotation(math::LookRotation(dir));
+    OrientPieces(dir);
     DrawStick();
+}
+
+void Stick::OrientPieces(const Vector3& dir) {
+    const engine::Quaternion along = math::LookRotation(dir);
+    stickStart->transform().SetRotation(along * math::Euler(startTilt_, 0.0f, 0.0f));
+    stickCenter->transform().SetRotation(along);
+    stickEnd->transform().SetRotation(along * math::Euler(endTilt_, 0.0f, 0.0f));
 }
 
 bool Stick::CheckGround() {
@@ -311,8 +318,23 @@ void Stick::Jump() {
     transform().SetPositionAndRotation(pivot_, math::Euler(180.0f, heading_, 0.0f));
     vaultElapsed_ = 0;
     swingAngle_ = 0;
-    if (linkedCharacter) Events::CharacterStickBendStarted.Call(linkedCharacter);
+    BendStickUp();
     PlaceVault();
+}
+
+void Stick::BendStickUp() {
+    const float T = Settings().characterStickChargeTimeMax;
+    startTilt_ = -15.0f;
+    endTilt_ = 15.0f;
+    auto setStart = [this](float v) { startTilt_ = v; };
+    auto setEnd = [this](float v) { endTilt_ = v; };
+    Sequence({Value(0.3f * T, -15.0f, -25.0f, setStart)});
+    Sequence({Value(0.3f * T, 15.0f, 25.0f, setEnd), Value(0.4f * T, 25.0f, 15.0f, setEnd)});
+    if (linkedCharacter) Events::CharacterStickBendStarted.Call(linkedCharacter);
+}
+
+void Stick::CheckStickStartRotation() {
+    if (stickStart && stickStart->isFreezed()) startTilt_ = math::LerpAngle(startTilt_, stickStartRestTilt, 0.05f);
 }
 
 void Stick::PlaceVault() {
@@ -334,6 +356,7 @@ void Stick::PlaceVault() {
     stickStart->transform().SetPosition(hand);
     stickCenter->transform().SetPosition(center);
     stickEnd->transform().SetPosition(pivot_);
+    OrientPieces(-armDir);
     DrawStick();
 }
 
@@ -394,6 +417,7 @@ void Stick::Update() {
 
 void Stick::LateUpdate() {
     if (released_) DrawStick();
+    CheckStickStartRotation();
 }
 
 void Stick::OnStickInteration(engine::Collider& collider, const engine::Collision* contact) {

@@ -83,6 +83,19 @@ public:
     void ReleaseStick();
     void ActivateRagDoll();
     void DrawStick();
+    // The start of the bend at the plant: the middle bows out (the vault pose follows the
+    // bend's curve), the hand end tilts into the bend by -15 then -10 more over 0.3 of
+    // the swing, the far end by +15, +10 more over 0.3 and back over 0.4; raises
+    // CharacterStickBendStarted.
+    void BendStickUp();
+    // After every frame: a held hand end eases its tilt back to its rest of -5 degrees.
+    void CheckStickStartRotation();
+    // Tilts of the end pieces about the pole's side axis, in degrees, relative to the
+    // pole's line. They orient the pieces (and so their colliders and a dropped pole's
+    // tumble); the picture follows the pieces' positions.
+    float stickStartTilt() const { return startTilt_; }
+    float stickEndTilt() const { return endTilt_; }
+    static constexpr float stickStartRestTilt = -5.0f;
     // Redraws the planted pole with its top where the racer's hands are this frame. The
     // swing keeps its own grip point (the racer rides that); only the picture follows
     // the animated hands, so they never let go of it mid-vault.
@@ -124,6 +137,9 @@ private:
     engine::Vector3 handOffset0_{0.0f};  // hand end relative to the pivot at the plant
     bool drawHeld_ = false;               // the picture starts at heldAt_, not at the hand end
     engine::Vector3 heldAt_{0.0f};
+    float startTilt_ = 0.0f, endTilt_ = 0.0f;
+    // The pieces' rotations: along `dir` (hand end to tip), each end tilted by its own.
+    void OrientPieces(const engine::Vector3& dir);
     std::shared_ptr<engine::Mesh> mesh_;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "framework/managers/TemplatesManager.hpp"
+#include "framework/services/Dialog.hpp"
 #include "framework/services/publisher/HouseAdCards.hpp"
 #include "game/Events.hpp"
 #include "game/entities/characters/AutoPlayer.hpp"
@@ -14,7 +15,9 @@
 #include "game/managers/KeysManager.hpp"
 #include "game/managers/StatesManager.hpp"
 #include "game/popups/ChestButton.hpp"
+#include "game/entities/ui/RateButtons.hpp"
 #include "game/popups/Chests.hpp"
+#include "game/popups/Rate.hpp"
 #include "game/screens/Finish.hpp"
 
 namespace vantor::application::entities {
@@ -67,6 +70,16 @@ framework::Button* ScreensAutoPlayer::Choose() {
     if (auto* card = Find<InterstitialCard>(); card && card->IsOpen()) {
         if (IsTappable(card->continueButton)) return card->continueButton;
         return IsTappable(card->closeButton) ? card->closeButton : nullptr;
+    }
+    // A notice: read and closed.
+    for (framework::Node* n : framework::TemplatesManager::instances())
+        if (auto* d = dynamic_cast<framework::services::Dialog*>(n); d && d->IsOpen())
+            return IsTappable(d->confirmButton) ? d->confirmButton : nullptr;
+    // The rate popup: closed without rating once its close button works.
+    if (StatesManager::currentState == StatesManager::State::Rate) {
+        auto* rate = Find<popups::Rate>();
+        if (!rate || !rate->isCreated() || !rate->IsCloseAllowed()) return nullptr;
+        return IsTappable(rate->closeButton) ? rate->closeButton : nullptr;
     }
     if (StatesManager::currentState == StatesManager::State::PreFinish) {
         auto* room = Find<popups::Chests>();

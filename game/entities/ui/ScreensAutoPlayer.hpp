@@ -4,7 +4,8 @@
 // through the engine's input like a finger. In the chest room it opens every chest it
 // has keys for and takes the video for more keys once; on the finish screen it takes
 // the lucky box's offer and then goes on to the next race. Ad cards it sits through to
-// their end and closes.
+// their end and closes; notices it closes; the rate popup it closes unrated once the
+// close button works.
 #include <vector>
 
 namespace vantor::framework {

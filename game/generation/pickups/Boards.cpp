@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Layers.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Collider.hpp"
 #include "game/Events.hpp"
 #include "game/entities/characters/Character.hpp"
@@ -30,8 +31,13 @@ void AccelerationBoard::OnTriggerEnter(engine::Collider& other) {
     if (auto* racer = RacerLookup::RacerOn(other.gameObject())) Events::CharacterBoosted.Call(racer);
 }
 
+void TutorialTrigger::OnCreate() {
+    DynamicGenerationElement::OnCreate();
+    if (auto* box = GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
+}
+
 void TutorialTrigger::OnTriggerEnter(engine::Collider& other) {
-    if (RacerLookup::LivePoleRacerOf(other.gameObject())) Events::TutorialTriggerEnter.Call();
+    if (RacerLookup::IsPlayer(RacerLookup::LivePoleRacerOf(other.gameObject()))) Events::TutorialTriggerEnter.Call();
 }
 
 }  // namespace vantor::application::generation

@@ -32,6 +32,10 @@ class TutorialTrigger : public DynamicGenerationElement {
 public:
     std::string_view TypeName() const override { return "Vantor.Application.Generation.TutorialTrigger"; }
     int GetPoolStartElementsCount() const override { return 1; }
+    // Taken anew: the lesson switched its volume off on the last course.
+    void OnCreate() override;
+    // Only the player's pole: a bot reaching it first would stop the race far from the
+    // one who is to learn.
     void OnTriggerEnter(engine::Collider& other) override;
 };
 

@@ -286,7 +286,7 @@ TEST(SkeletonData, AuthoredSkeletonsLoadCleanly) {
     AnimationState state(data);
     Skeleton skeleton(data);
     int taps = 0;
-    state.onEvent = [&](TrackEntry&, const SkeletonEvent& e) { taps += e.text == "tap"; };
+    state.onEvent = [&](TrackEntry&, const SkeletonEvent& e) { taps += e.text == "Press"; };
     state.SetAnimation(0, "Idle", true);
     for (int i = 0; i < 96; ++i) state.Update(1.0f / 60.0f);  // one whole loop
     EXPECT_EQ(taps, 1);

@@ -144,6 +144,32 @@ TEST_F(LifecycleTest, FixedStepsFollowTheTimeScale) {
     Time::SetTimeScale(1.0f);
 }
 
+// A hitch (a frame of half a second, itself clamped to a third) runs at most eight fixed
+// steps, and what it still owed is dropped: the frames after it run one step each
+// rather than catching up in bursts. A frame under the limit drops nothing.
+TEST_F(LifecycleTest, AHitchRunsAtMostEightFixedStepsAndIsNotMadeUpAfterwards) {
+    world.CreateObject("a").AddComponent<Recorder>("a");
+    world.Frame(1.0f / 60.0f);
+    world.Frame(0.5f);
+    EXPECT_EQ(world.fixedStepsLastFrame(), 8);
+    int after = 0;
+    for (int i = 0; i < 10; ++i) {
+        world.Frame(1.0f / 60.0f);
+        EXPECT_LE(world.fixedStepsLastFrame(), 2) << "frame " << i;
+        after += world.fixedStepsLastFrame();
+    }
+    EXPECT_LE(after, 11);
+    int steps = 0;
+    world.Frame(0.1f);
+    steps += world.fixedStepsLastFrame();
+    EXPECT_GE(steps, 5);
+    for (int i = 0; i < 5; ++i) {
+        world.Frame(1.0f / 60.0f);
+        steps += world.fixedStepsLastFrame();
+    }
+    EXPECT_NEAR(steps, 11, 1) << "a tenth of a second and five frames: eleven steps in all";
+}
+
 TEST_F(LifecycleTest, ComponentLookupIncludingInactiveChildren) {
     auto& root = world.CreateObject("root");
     auto& a = world.CreateObject("a", &root.transform(), false);

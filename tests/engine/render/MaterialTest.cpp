@@ -63,9 +63,9 @@ TEST_F(Materials, BadFieldsWarnAndKeepDefaults) {
     LogCapture log;
     auto m = Material::Find("Odd");
     EXPECT_EQ(m->shader(), "Lit");
-    EXPECT_TRUE(log.Contains("Odd.yaml: field 'shader'"));
-    EXPECT_TRUE(log.Contains("field 'blend'"));
-    EXPECT_TRUE(log.Contains("field 'colour'"));
+    EXPECT_TRUE(log.Contains("Odd.yaml:1: key 'shader'")) << log.Text();
+    EXPECT_TRUE(log.Contains("Odd.yaml:2: key 'blend'"));
+    EXPECT_TRUE(log.Contains("Odd.yaml:3: key 'colour'"));
     EXPECT_TRUE(log.Contains("missing.png"));
     EXPECT_EQ(m->blend(), BlendMode::Alpha);
 }

@@ -148,9 +148,9 @@ TEST_F(ModelFiles, BadFieldsWarnWithFileAndField) {
 )");
     LogCapture log;
     auto m = MeshLibrary::Find("Broken");
-    EXPECT_TRUE(log.Contains("Broken.yaml: part 1 field 'shape'"));
+    EXPECT_TRUE(log.Contains("Broken.yaml:2: key 'parts[0].shape'")) << log.Text();
     EXPECT_TRUE(log.Contains("unknown shape 'blob'"));
-    EXPECT_TRUE(log.Contains("part 2 field 'size'"));
+    EXPECT_TRUE(log.Contains("Broken.yaml:4: key 'parts[1].size'")) << log.Text();
     EXPECT_TRUE(log.Contains("includes itself"));
     EXPECT_GT(m->triangleCount(), 0u) << "the good cylinder is kept";
 }

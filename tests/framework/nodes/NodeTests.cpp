@@ -6,13 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/World.hpp"
 #include "engine/io/Preferences.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/io/Templates.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "engine/ui/PointerEvents.hpp"
 #include "engine/ui/Text.hpp"
+#include "framework/entities/AudioNode.hpp"
+#include "framework/entities/Button.hpp"
+#include "framework/events/Events.hpp"
 #include "framework/entities/Text.hpp"
 #include "framework/managers/Extensions.hpp"
 #include "framework/managers/NodeTypes.hpp"
@@ -239,6 +245,114 @@ TEST_F(FrameworkFixture, StopTweensSparesTheButtonAnimationButForgetsIt) {
     Frames(30);
     EXPECT_GT(n.GetScaleX(), 1.2f) << "the button animation kept running";
     EXPECT_EQ(n.GetPositionX(), 0.0f) << "the move was killed";
+}
+
+// A button that does not take presses still notes the finger (so the release clears it)
+// but presses nothing, moves nothing and raises nothing; one that does, pressed when the
+// window loses its focus, drops the press at once: scale 1, not pressed, its content
+// back, and nothing more when the finger lifts in another window.
+TEST_F(FrameworkFixture, ButtonsNotInteractableStayActiveAndFocusLossDropsAPress) {
+    int downs = 0, ups = 0, clicks = 0, moves = 0, callbacks = 0;
+    auto count = [](int& n) { return vantor::framework::Delegate<void()>::Lambda(&n, [&n] { ++n; }); };
+    vantor::framework::Events::ButtonDown += count(downs);
+    vantor::framework::Events::ButtonUp += count(ups);
+    vantor::framework::Events::ButtonClicked += count(clicks);
+    auto& go = world.CreateObject("button");
+    auto& child = world.CreateObject("label");
+    child.transform().SetParent(&go.transform(), false);
+    auto& b = go.AddComponent<Button>();
+    b.contentOffset = Vector3(0, -6, 0);
+    b.buttonScale.onPointerDown = {};
+    b.buttonScale.onPointerDown.scale = 0.9f;
+    b.buttonScale.onPointerDown.time = 0.1f;
+    b.pointerDown.push_back([&callbacks] { ++callbacks; });
+    b.pointerMove.push_back([&moves] { ++moves; });
+    engine::PointerEventData e;
+    Frames(1);
+
+    b.SetInteractions(false);
+    b.OnPointerDown(e);
+    EXPECT_TRUE(b.active()) << "the finger is noted";
+    EXPECT_FALSE(b.isPressed());
+    Frames(10);
+    b.OnPointerExit(e);
+    b.OnPointerClick(e);
+    EXPECT_EQ(downs + clicks + moves + callbacks, 0);
+    EXPECT_FLOAT_EQ(child.transform().localPosition().y, 0.0f);
+    EXPECT_FLOAT_EQ(b.GetScaleX(), 1.0f);
+    b.OnPointerUp(e);
+    EXPECT_FALSE(b.active());
+    EXPECT_EQ(ups, 0);
+
+    b.SetInteractions(true);
+    b.OnPointerDown(e);
+    Frames(3);
+    EXPECT_TRUE(b.isPressed());
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(moves, 3) << "every frame while held";
+    EXPECT_LT(b.GetScaleX(), 0.99f);
+    EXPECT_FLOAT_EQ(child.transform().localPosition().y, -6.0f);
+    b.OnApplicationFocus(false);
+    EXPECT_FALSE(b.isPressed());
+    EXPECT_FLOAT_EQ(b.GetScaleX(), 1.0f);
+    Frames(10);
+    EXPECT_FLOAT_EQ(b.GetScaleX(), 1.0f) << "the press animation does not come back";
+    // Focus back and a fresh press works as before.
+    b.OnApplicationFocus(true);
+    b.OnPointerUp(e);
+    b.OnPointerDown(e);
+    EXPECT_TRUE(b.isPressed());
+    EXPECT_EQ(downs, 2);
+    b.OnPointerUp(e);
+
+    vantor::framework::Events::ButtonDown -= count(downs);
+    vantor::framework::Events::ButtonUp -= count(ups);
+    vantor::framework::Events::ButtonClicked -= count(clicks);
+}
+
+// A sound node goes back to its pool when its clip (and its delay) is over, at once
+// without a clip, and not by itself once it loops; Stop returns it.
+TEST_F(FrameworkFixture, ASoundGoesBackToItsPoolAfterItsClipUnlessItLoops) {
+    Write("Templates/sound.yaml", "name: sound\ncomponents:\n  - class: Vantor.Framework.Audio.Sound\n");
+    NodeTypes::Register<Sound>("Vantor.Framework.Audio.Sound");
+    PoolsManager::Initialise();
+    std::vector<float> samples(4410, 0.0f);  // 0.1 s at 44.1 kHz
+    Reference ref;
+    ref.clip = engine::AudioClip::Create("beep", 1, 44100, samples);
+    struct Case {
+        const char* what;
+        float delay;
+        bool hasClip;
+        bool loopAfter;
+        int framesInUse;  // at 60 frames per second; -1: until stopped
+    };
+    for (const Case& c : {Case{"plain", 0.0f, true, false, 6}, Case{"delayed", 0.2f, true, false, 18},
+                          Case{"no clip", 0.0f, false, false, 0}, Case{"looped", 0.0f, true, true, -1}}) {
+        SCOPED_TRACE(c.what);
+        Reference r = ref;
+        r.delay = c.delay;
+        if (!c.hasClip) r.clip = nullptr;
+        auto* node = PoolsManager::CreateElement<Sound>();
+        ASSERT_NE(node, nullptr);
+        node->Play(r);
+        if (c.loopAfter) node->SetLoop(true);
+        int frames = 0;
+        while (node->isCreated() && frames < 120) {
+            Frames(1);
+            ++frames;
+        }
+        if (c.framesInUse < 0) {
+            EXPECT_TRUE(node->isCreated()) << "a looping sound stays out";
+            node->Stop();
+            EXPECT_FALSE(node->isCreated());
+        } else {
+            EXPECT_FALSE(node->isCreated());
+            EXPECT_NEAR(frames, c.framesInUse, 1);
+        }
+        EXPECT_FALSE(node->source()->isPlaying());
+        EXPECT_EQ(PoolsManager::GetPoolActiveElements<Sound>().size(), 0u);
+    }
 }
 
 TEST_F(FrameworkFixture, SequencesPlayBuiltPartsInOrder) {

@@ -11,7 +11,7 @@
 
 using namespace vantor::framework;
 
-// The authored hint skeleton: a 1.6 s "Idle" with a "tap" event at 0.58 s.
+// The authored hint skeleton: a 1.6 s "Idle" with a "Press" event at 0.58 s.
 TEST(SkeletonNode, RaisesEventsAndCompletesOncePerPass) {
     engine::Resources::ResetToDefaults();
     engine::World world;
@@ -30,7 +30,7 @@ TEST(SkeletonNode, RaisesEventsAndCompletesOncePerPass) {
     node.StartAnimation(0, "Idle", true, [&] { ++completions; });
     for (int i = 0; i < 200; ++i) world.Frame(1.0f / 60.0f);  // 3.33 s: two whole passes
     Events::SkeletonEvent -= handler;
-    EXPECT_EQ(events, (std::vector<std::string>{"tap", "tap"}));  // at 0.58 s and 2.18 s
+    EXPECT_EQ(events, (std::vector<std::string>{"Press", "Press"}));  // at 0.58 s and 2.18 s
     EXPECT_EQ(completions, 2);
 
     node.PauseAnimations();

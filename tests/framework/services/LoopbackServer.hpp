@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -65,6 +66,16 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         answer_ = std::move(body);
     }
+    // Status line of the answers ("200 OK" unless set).
+    void SetStatus(std::string status) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        status_ = std::move(status);
+    }
+    // The request target ("/path?query") of every request received, answered or not.
+    std::vector<std::string> targets() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return targets_;
+    }
 
 private:
     bool Running() const { return !stop_ && std::chrono::steady_clock::now() < deadline_; }
@@ -100,9 +111,12 @@ private:
             if (headerEnd != std::string::npos && in.size() >= headerEnd + 4 + length) break;
         }
         if (headerEnd == std::string::npos) return;
-        std::string answer;
+        std::string answer, status;
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            size_t sp = in.find(' ');
+            if (sp != std::string::npos) targets_.push_back(in.substr(sp + 1, in.find(' ', sp + 1) - sp - 1));
+            status = status_;
             if (in.rfind("POST", 0) == 0) bodies_.push_back(in.substr(headerEnd + 4, length));
             answer = in.rfind("GET", 0) == 0 ? answer_ : std::string();
         }
@@ -112,7 +126,7 @@ private:
             while (Running() && !released_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             return;
         }
-        std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+        std::string reply = "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
                             std::to_string(answer.size()) + "\r\nConnection: close\r\n\r\n" + answer;
         ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
     }
@@ -127,8 +141,40 @@ private:
     std::atomic<int> held_{0};
     mutable std::mutex mutex_;
     std::vector<std::string> bodies_;
+    std::vector<std::string> targets_;
+    std::string status_ = "200 OK";
     std::string answer_;
     std::thread thread_;
 };
+
+// The decoded "name=value" pairs of a request target's query, in order.
+inline std::string PercentDecode(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size()) {
+            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+inline std::vector<std::pair<std::string, std::string>> QueryPairs(const std::string& target) {
+    std::vector<std::pair<std::string, std::string>> out;
+    size_t q = target.find('?');
+    if (q == std::string::npos) return out;
+    std::string rest = target.substr(q + 1);
+    for (size_t at = 0; at <= rest.size();) {
+        size_t amp = rest.find('&', at);
+        if (amp == std::string::npos) amp = rest.size();
+        std::string pair = rest.substr(at, amp - at);
+        size_t eq = pair.find('=');
+        out.emplace_back(PercentDecode(pair.substr(0, eq)), eq == std::string::npos ? "" : PercentDecode(pair.substr(eq + 1)));
+        at = amp + 1;
+    }
+    return out;
+}
 
 }  // namespace testing_support

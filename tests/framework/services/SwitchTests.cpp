@@ -6,6 +6,7 @@
 
 #include "engine/io/Preferences.hpp"
 #include "framework/events/Events.hpp"
+#include "framework/managers/SettingsManager.hpp"
 #include "framework/managers/StorageManager.hpp"
 #include "framework/services/Switches.hpp"
 
@@ -71,6 +72,121 @@ TEST_F(SwitchTest, VibrationGoesThroughOnlyWhenEnabled) {
     sv::Vibration::Vibrate(sv::Vibration::Style::Medium);
     EXPECT_EQ(styles, std::vector<int>{1});
     sv::Vibration::vibrate = nullptr;
+}
+
+// The switches as a start reads them: the framework settings' defaults, what is stored,
+// and whether the device can play music or vibrate at all.
+class SwitchStartTest : public SwitchTest {
+protected:
+    void SetUp() override {
+        SwitchTest::SetUp();
+        static bool once = false;
+        if (!once) {
+            once = true;
+            sv::Sound::Initialise();
+            sv::Music::Initialise();
+            sv::Vibration::Initialise();
+            sv::AudioManager::Initialise();
+        }
+        saved = SettingsManager::settings;
+    }
+    void TearDown() override {
+        SettingsManager::settings = saved;
+        sv::Music::isAvailable = [] { return true; };
+        sv::Vibration::isAvailable = [] { return false; };
+        sv::Vibration::vibrate = nullptr;
+        SwitchTest::TearDown();
+    }
+    static void Start() { Events::ApplicationLoaded.Call(); }
+    Settings saved;
+};
+
+TEST_F(SwitchStartTest, DefaultsApplyUntilThePlayerChoosesAndTheChoiceIsKept) {
+    auto& audio = SettingsManager::settings.audio;
+    audio.sound.isEnableByDefault = true;
+    audio.music.isEnableByDefault = false;
+    Start();
+    EXPECT_EQ(sv::Sound::state(), sv::Sound::State::Enabled);
+    EXPECT_EQ(sv::Music::state(), sv::Music::State::Disabled);
+    EXPECT_FALSE(StorageManager::HasKey(sv::Music::storageKey)) << "a default is not written";
+    EXPECT_FALSE(StorageManager::HasKey(sv::Sound::storageKey));
+
+    sv::Music::ToggleState();
+    sv::Sound::ToggleState();
+    audio.sound.isEnableByDefault = audio.music.isEnableByDefault = false;
+    Start();
+    EXPECT_EQ(sv::Music::state(), sv::Music::State::Enabled);
+    EXPECT_EQ(sv::Sound::state(), sv::Sound::State::Disabled);
+
+    // A damaged value reads as the default, for each switch.
+    StorageManager::SetInt(sv::Sound::storageKey, 7);
+    StorageManager::SetInt(sv::Music::storageKey, -3);
+    audio.sound.isEnableByDefault = audio.music.isEnableByDefault = true;
+    Start();
+    EXPECT_EQ(sv::Sound::state(), sv::Sound::State::Enabled);
+    EXPECT_EQ(sv::Music::state(), sv::Music::State::Enabled);
+}
+
+TEST_F(SwitchStartTest, UnavailableMusicAndVibrationReadOffAtEveryStartWithoutSaving) {
+    SettingsManager::settings.vibration.isEnableByDefault = true;
+    StorageManager::SetInt(sv::Music::storageKey, 0);
+    sv::Music::isAvailable = [] { return false; };
+    Start();
+    EXPECT_EQ(sv::Music::state(), sv::Music::State::Disabled);
+    EXPECT_EQ(sv::Vibration::state(), sv::Vibration::State::Disabled) << "no vibrator by default";
+    EXPECT_EQ(StorageManager::GetInt(sv::Music::storageKey, -1), 0) << "the player's choice is kept";
+    EXPECT_FALSE(StorageManager::HasKey(sv::Vibration::storageKey));
+
+    sv::Music::isAvailable = [] { return true; };
+    sv::Vibration::isAvailable = [] { return true; };
+    Start();
+    EXPECT_EQ(sv::Music::state(), sv::Music::State::Enabled);
+    EXPECT_EQ(sv::Vibration::state(), sv::Vibration::State::Enabled);
+}
+
+TEST_F(SwitchStartTest, SwitchingVibrationOnConfirmsItselfAndEveryChangeIsSavedFirst) {
+    std::vector<std::string> order;
+    sv::Vibration::vibrate = [&](sv::Vibration::Style s) { order.push_back("vibrate " + std::to_string(int(s))); };
+    auto onEnabled = Event<>::Subscriber::Lambda(this, [&] {
+        order.push_back("enabled");
+        sv::Vibration::Vibrate(sv::Vibration::Style::Heavy);  // as the game's vibration rules do
+    });
+    auto onDisabled = Event<>::Subscriber::Lambda(&order, [&] {
+        order.push_back("disabled");
+        sv::Vibration::Vibrate(sv::Vibration::Style::Heavy);
+    });
+    auto onChanged = Event<>::Subscriber::Lambda(&saved, [&] {
+        order.push_back("changed, stored " + std::to_string(StorageManager::GetInt(sv::Vibration::storageKey, -1)));
+    });
+    Events::VibrationEnabled += onEnabled;
+    Events::VibrationDisabled += onDisabled;
+    Events::VibrationStateChanged += onChanged;
+    sv::Vibration::ChangeState(sv::Vibration::State::Disabled);
+    sv::Vibration::ToggleState();
+    sv::Vibration::ChangeState(sv::Vibration::State::Enabled);  // no change: nothing happens
+    Events::VibrationEnabled -= onEnabled;
+    Events::VibrationDisabled -= onDisabled;
+    Events::VibrationStateChanged -= onChanged;
+    EXPECT_EQ(order, (std::vector<std::string>{"disabled", "changed, stored 1", "enabled", "vibrate 2", "changed, stored 0"}));
+}
+
+// Focus lost and minimising both come as ApplicationPaused(false): the theme pauses for
+// either, without the pause being stored, and comes back with the game.
+TEST_F(SwitchStartTest, MusicPausesWhileTheGameIsAwayAndTogglingFromPausedResumes) {
+    sv::Music::SetState(sv::Music::State::Enabled);
+    Events::ApplicationPaused.Call(false);
+    Events::ApplicationPaused.Call(false);
+    EXPECT_EQ(sv::Music::state(), sv::Music::State::Paused);
+    EXPECT_EQ(sv::Music::Play(Reference{}), nullptr) << "nothing starts while paused";
+    Events::ApplicationResumed.Call();
+    EXPECT_EQ(sv::Music::state(), sv::Music::State::Enabled);
+    Events::ApplicationPaused.Call(false);
+    EXPECT_EQ(sv::Music::ToggleState(), sv::Music::State::Enabled) << "a paused switch is on: toggling resumes it";
+    EXPECT_EQ(sv::Music::ToggleState(), sv::Music::State::Disabled);
+    Events::ApplicationPaused.Call(false);
+    EXPECT_EQ(sv::Music::state(), sv::Music::State::Disabled) << "switched off stays off";
+    EXPECT_EQ(raised, (std::vector<std::string>{"MusicPaused", "MusicResumed", "MusicPaused", "MusicResumed",
+                                                "MusicDisabled", "MusicStopped"}));
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 #include "game/managers/StatesManager.hpp"
 #include "game/settings/Application.hpp"
 #include "game/settings/Store.hpp"
+#include "game/settings/Music.hpp"
+#include "game/settings/Sound.hpp"
 
 using namespace vantor::application;
 using namespace vantor::application::managers;
@@ -65,6 +67,8 @@ protected:
         engine::Resources::SetRoots({LEAPLINE_TEST_ASSETS_DIR});
         vantor::framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
         vantor::framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
+        vantor::framework::SettingsManager::RegisterType<settings::Sound>(settings::Sound::className);
+        vantor::framework::SettingsManager::RegisterType<settings::Music>(settings::Music::className);
         vantor::framework::SettingsManager::Initialise();
         // Start-up order: the balance, then what is owed on it, then the keys.
         CounterManager::Initialise();

@@ -169,6 +169,42 @@ TEST_F(RacerFixture, APlantedPoleCarriesTheRacerAndAReleaseInTheWindowIsPerfect)
     EXPECT_EQ(log.names.front(), "CharacterStickGroundHit");
 }
 
+int g_bends = 0;
+void CountBend(Character*) { ++g_bends; }
+
+// The plant bends the pole: its ends tilt into the swing (-15 and +15, then 10 more over
+// 0.3 of the swing, the far end back over the next 0.4) and the bend is announced once.
+// A held hand end settles back at its rest tilt; a dropped pole's is left alone.
+TEST_F(RacerFixture, ThePlantTiltsThePolesEndsIntoTheBendAndAHeldHandEndSettlesAtRest) {
+    Ground(-20, 400);
+    Player& p = SpawnPlayer({4.5f, 0, 0}, true);
+    Events::GameState.Call();
+    Frame(150);
+    ASSERT_TRUE(p.haveStick());
+    entities::Stick* stick = p.stickSpawner->currentStick;
+    EXPECT_NEAR(stick->stickStartTilt(), entities::Stick::stickStartRestTilt, 0.05f) << "carried, it rests";
+    g_bends = 0;
+    Events::CharacterStickBendStarted += vantor::framework::Function<&CountBend>();
+    Events::PointerDown.Call();
+    ASSERT_TRUE(In<Player::Vault>(p));
+    EXPECT_EQ(g_bends, 1);
+    EXPECT_FLOAT_EQ(stick->stickStartTilt(), -15.0f);
+    EXPECT_FLOAT_EQ(stick->stickEndTilt(), 15.0f);
+    const int third = int(0.3f * Settings().characterStickChargeTimeMax * 60.0f + 0.5f);
+    Frame(third);
+    EXPECT_NEAR(stick->stickEndTilt(), 25.0f, 0.5f);
+    EXPECT_LT(stick->stickStartTilt(), -20.0f) << "turned further in, against the pull back to rest";
+    Frame(8);
+    EXPECT_LT(stick->stickEndTilt(), 24.0f) << "the far end springs back";
+    EXPECT_EQ(g_bends, 1);
+    Events::CharacterStickBendStarted -= vantor::framework::Function<&CountBend>();
+    Events::PointerUp.Call();
+    ASSERT_FALSE(p.haveStick());
+    const float dropped = stick->stickStartTilt();
+    Frame(30);
+    EXPECT_FLOAT_EQ(stick->stickStartTilt(), dropped);
+}
+
 TEST_F(RacerFixture, ThreePerfectVaultsInARowSwitchPerfectModeOnOnce) {
     EventLog log;
     for (bool perfect : {true, true, true, true, false, false}) managers::PerfectModeManager::OnPlayerVaulted(perfect);
@@ -402,6 +438,34 @@ TEST_F(RacerFixture, ATurnZoneEndsOnTheExactEndHeading) {
         Vector3 expect = engine::math::Euler(0, c.expectedHeading, 0) * Vector3(0, 0, 1);
         EXPECT_GT(engine::math::Dot(d, expect), 0.999f);
     }
+}
+
+
+// Off the end of the course with no gap volume under it (a hole in authored data, or a
+// racer thrown sideways off the track), a racer falls until it is the lost depth below
+// the last ground it stood on, and then dies as if it had fallen into a gap: not before.
+TEST_F(RacerFixture, ARacerLostUnderTheCourseDiesAtTheLostDepthAndNotBefore) {
+    Ground(-20, 30);
+    Player& p = SpawnPlayer({4.5f, 0, 0}, false);
+    Events::GameState.Call();
+    EventLog log;
+    // The height each frame starts from, which that frame's fall check reads.
+    std::vector<float> heights;
+    int guard = 0;
+    while (!In<Character::Dead>(p) && guard++ < 900) {
+        heights.push_back(p.transform().position().y);
+        Frame();
+    }
+    ASSERT_TRUE(In<Character::Dead>(p));
+    ASSERT_GE(heights.size(), 2u);
+    EXPECT_EQ(p.lastDieReason, entities::DeathReason::Fall);
+    const float limit = p.lastGroundY - Character::lostDepth;
+    const float killedAt = heights.back(), aliveAt = heights[heights.size() - 2];
+    EXPECT_GE(aliveAt, limit) << "alive all the way down to the lost depth";
+    EXPECT_LT(killedAt, limit);
+    EXPECT_GT(killedAt, limit + Character::maxFallSpeed - 0.01f) << "dead within a frame's fall of it";
+    EXPECT_EQ(std::count(log.names.begin(), log.names.end(), "CharacterDied"), 1);
+    EXPECT_EQ(std::count(log.names.begin(), log.names.end(), "CharacterDiedFromGap"), 1) << "as from a gap";
 }
 
 }  // namespace

@@ -42,6 +42,8 @@
 #include "game/managers/TimeManager.hpp"
 #include "game/settings/Application.hpp"
 #include "game/settings/Store.hpp"
+#include "game/settings/Music.hpp"
+#include "game/settings/Sound.hpp"
 
 namespace racer_test {
 
@@ -73,7 +75,7 @@ protected:
             if (e.path().filename() != "Templates" && !fs::exists(root / e.path().filename()))
                 fs::create_directory_symlink(e.path(), root / e.path().filename());
         // The racer templates include their effects from Effects/Racer.
-        for (const char* folder : {"Racers", "Poles", "Effects/Racer"}) {
+        for (const char* folder : {"Racers", "Poles", "Effects/Racer", "Audio"}) {
             fs::create_directories((root / "Templates" / folder).parent_path());
             fs::copy(fs::path(LEAPLINE_TEST_ASSETS_DIR) / "Templates" / folder, root / "Templates" / folder,
                      fs::copy_options::recursive);
@@ -81,6 +83,10 @@ protected:
         // What a hazard leaves where it kills a racer.
         for (const char* file : {"gravestone.yaml", "character.cubes.yaml", "tesla.hit.particle.yaml"})
             fs::copy(fs::path(LEAPLINE_TEST_ASSETS_DIR) / "Templates" / "Effects" / file, root / "Templates" / "Effects" / file);
+        // The marker of the in-race lesson.
+        fs::create_directories(root / "Templates" / "Pickups");
+        fs::copy(fs::path(LEAPLINE_TEST_ASSETS_DIR) / "Templates" / "Pickups" / "tutorial.trigger.yaml",
+                 root / "Templates" / "Pickups" / "tutorial.trigger.yaml");
         return root.string();
     }
 
@@ -104,6 +110,8 @@ protected:
             vantor::framework::NodeTypes::Register<generation::Gap>("Vantor.Application.Generation.Gap");
             vantor::framework::SettingsManager::RegisterType<settings::Application>(settings::Application::className);
             vantor::framework::SettingsManager::RegisterType<settings::Store>(settings::Store::className);
+            vantor::framework::SettingsManager::RegisterType<settings::Sound>(settings::Sound::className);
+            vantor::framework::SettingsManager::RegisterType<settings::Music>(settings::Music::className);
             managers::PerfectModeManager::Initialise();
         }
         vantor::framework::SettingsManager::Initialise();

@@ -14,6 +14,8 @@
 #include "game/managers/ItemsManager.hpp"
 #include "game/settings/Application.hpp"
 #include "game/settings/Store.hpp"
+#include "game/settings/Music.hpp"
+#include "game/settings/Sound.hpp"
 
 namespace store_test {
 
@@ -29,6 +31,8 @@ inline void InitialiseSettingsOnce() {
     framework::SettingsManager::RegisterType<application::settings::Application>(
         application::settings::Application::className);
     framework::SettingsManager::RegisterType<application::settings::Store>(application::settings::Store::className);
+    framework::SettingsManager::RegisterType<application::settings::Sound>(application::settings::Sound::className);
+    framework::SettingsManager::RegisterType<application::settings::Music>(application::settings::Music::className);
     framework::SettingsManager::Initialise();
 }
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/physics/BoxCollider.hpp"
 #include "game/generation/BlocksController.hpp"
 #include "game/generation/EnvironmentController.hpp"
 #include "game/generation/pickups/Ring.hpp"
 #include "game/generation/StaticGenerator.hpp"
+#include "game/generation/pickups/Key.hpp"
+#include "game/managers/KeysManager.hpp"
 #include "game/generation/Tribune.hpp"
 #include "game/generation/TribuneViewer.hpp"
 #include "tests/game/world/WorldFixture.hpp"
@@ -204,4 +208,32 @@ TEST(Generation, BuildingALevelCountsItsRingsForTheRingManager) {
     }
     EXPECT_GT(withRings, 0) << "some ring level places its rings where they may spawn";
     RingManager::Shutdown();
+}
+
+// Every start block places the course key, which goes straight back to its pool on a
+// level that gives none. It must not stay in the generator's list: the pool hands the
+// same copy out again, and the stale entry would later return the live one.
+TEST(Generation, AnElementThatGoesBackWhileBeingMadeIsNotKept) {
+    world_test::SharedWorld();
+    RacerPositions racers;
+    const int keys = managers::KeysManager::keysCount;
+    managers::KeysManager::keysCount = managers::KeysManager::keysMax;  // a full set: no key is offered
+    for (int levelNumber : {1, 2, 3}) {
+        SCOPED_TRACE(levelNumber);
+        managers::DataManager::ChooseLevel(levelNumber);
+        BlocksController c;
+        c.Reset();
+        racers.any = true;
+        racers.leader = racers.last = 0.0f;
+        for (int i = 0; i < 4; ++i) c.Generate();
+        ASSERT_FALSE(c.dynamicGenerator->elements.empty());
+        std::set<DynamicGenerationElement*> seen;
+        for (auto* e : c.dynamicGenerator->elements) {
+            EXPECT_EQ(dynamic_cast<Key*>(e), nullptr) << "a key was kept";
+            EXPECT_TRUE(e->isCreated() && e->gameObject().activeSelf());
+            EXPECT_TRUE(seen.insert(e).second) << "one copy kept twice";
+        }
+        c.Reset();
+    }
+    managers::KeysManager::keysCount = keys;
 }

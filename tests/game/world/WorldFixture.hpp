@@ -33,6 +33,7 @@
 #include "framework/managers/NodeTypes.hpp"
 #include "game/generation/WorldTypes.hpp"
 #include "game/generation/obstacles/HazardTypes.hpp"
+#include "game/generation/pickups/Boards.hpp"
 #include "game/generation/pickups/Key.hpp"
 #include "game/managers/ColorSchemeManager.hpp"
 #include "game/managers/CounterManager.hpp"
@@ -46,6 +47,8 @@
 #include "game/managers/TimeManager.hpp"
 #include "game/settings/Application.hpp"
 #include "game/settings/Store.hpp"
+#include "game/settings/Music.hpp"
+#include "game/settings/Sound.hpp"
 
 namespace world_test {
 
@@ -80,10 +83,15 @@ inline engine::World& SharedWorld() {
     framework::NodeTypes::Register<application::entities::ScalableChild>("Vantor.Application.Entities.ScalableChild");
     framework::NodeTypes::Register<application::generation::StickSpawnTrigger>(
         "Vantor.Application.Generation.StickSpawnTrigger");
+    // The first level's start holds the lesson's marker.
+    framework::NodeTypes::Register<application::generation::TutorialTrigger>(
+        "Vantor.Application.Generation.TutorialTrigger");
     application::generation::UseResourceRootsForMeshesAndMaterials();
     framework::SettingsManager::RegisterType<application::settings::Application>(
         application::settings::Application::className);
     framework::SettingsManager::RegisterType<application::settings::Store>(application::settings::Store::className);
+    framework::SettingsManager::RegisterType<application::settings::Sound>(application::settings::Sound::className);
+    framework::SettingsManager::RegisterType<application::settings::Music>(application::settings::Music::className);
     framework::SettingsManager::Initialise();
     framework::PoolsManager::Initialise();
     // Every element class a block names must be known when the levels load; these tests

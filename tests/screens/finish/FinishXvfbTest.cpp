@@ -14,50 +14,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/screens/XvfbGame.hpp"
 #include "tests/screens/XvfbServer.hpp"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string Artefact(const std::string& name) {
-    std::filesystem::create_directories(LEAPLINE_TEST_OUTPUT_DIR);
-    return std::string(LEAPLINE_TEST_OUTPUT_DIR) + "/" + name;
-}
-
-std::string Shell(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
-
-// Reads the lines the game has written to its trace so far.
-class TraceTail {
-public:
-    explicit TraceTail(std::string path) : path_(std::move(path)) {}
-    std::vector<nlohmann::json> Poll() {
-        std::vector<nlohmann::json> out;
-        std::ifstream in(path_);
-        if (!in) return out;
-        in.seekg(offset_);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (in.eof()) break;  // a line still being written
-            offset_ += std::streamoff(line.size() + 1);
-            if (!line.empty()) out.push_back(nlohmann::json::parse(line));
-        }
-        return out;
-    }
-
-private:
-    std::string path_;
-    std::streamoff offset_ = 0;
-};
+using leapline::test::Artefact;
+using leapline::test::Shell;
+using leapline::test::TraceTail;
 
 // The window is 540x960: the 1080x1920 layout at half size, centred.
 struct Point {
@@ -66,6 +31,7 @@ struct Point {
 Point FromLayout(float x, float y) { return {int(270 + x * 0.5f), int(480 - y * 0.5f)}; }
 const Point buttonSpot = FromLayout(0, -580);    // next, try again, open, claim
 const Point noThanksSpot = FromLayout(0, -770);  // the lucky box's no thanks
+const Point rateCloseSpot = FromLayout(440, 520);  // the rate popup's close button
 
 }  // namespace
 
@@ -99,7 +65,7 @@ TEST(FinishScreen, RacesInARowTappedThroughInARealWindow) {
     const auto deadline = Clock::now() + std::chrono::seconds(150);
     int races = 0, taps = 0;
     bool onFinish = false, offer = false, buttonsDue = false, shotTaken = false;
-    Clock::time_point dueAt{};
+    Clock::time_point dueAt{}, rateDueAt{};
     int balance = 0, shown = 0, courseCoins = 0;
     bool onCourse = false;
     while (races < 2 && Clock::now() < deadline) {
@@ -112,6 +78,7 @@ TEST(FinishScreen, RacesInARowTappedThroughInARealWindow) {
                 if (onCourse) courseCoins += j["args"][0].get<int>();
             }
             if (e == "RewardCoinsShown") shown += j["args"][0].get<int>();
+            if (e == "RateState") rateDueAt = Clock::now() + std::chrono::milliseconds(5000);
             if (e == "FinishState") onFinish = true, offer = false, buttonsDue = false, shotTaken = false;
             if (onFinish && (e == "LuckyBoxShown" || e == "LuckyBoxSkinAvailable")) offer = true;
             // The buttons come in after the lucky box's progress (or instead of it).
@@ -125,6 +92,11 @@ TEST(FinishScreen, RacesInARowTappedThroughInARealWindow) {
                 onFinish = false;
                 ++races;
             }
+        }
+        // After the second level the rate popup comes first; a person closes it.
+        if (rateDueAt != Clock::time_point{} && Clock::now() >= rateDueAt) {
+            tap(rateCloseSpot);
+            rateDueAt = {};
         }
         if (onFinish && buttonsDue && Clock::now() >= dueAt) {
             if (!shotTaken) {

@@ -44,6 +44,8 @@
 #include "game/generation/obstacles/HazardTypes.hpp"
 #include "framework/managers/SettingsManager.hpp"
 #include "game/settings/Store.hpp"
+#include "game/settings/Music.hpp"
+#include "game/settings/Sound.hpp"
 #include "game/managers/RacerSetup.hpp"
 #include "game/settings/Application.hpp"
 #include "tests/screens/ImageStats.hpp"
@@ -87,6 +89,10 @@ void RegisterOnce() {
         vantor::application::settings::Application::className);
     vantor::framework::SettingsManager::RegisterType<vantor::application::settings::Store>(
         vantor::application::settings::Store::className);
+    vantor::framework::SettingsManager::RegisterType<vantor::application::settings::Sound>(
+        vantor::application::settings::Sound::className);
+    vantor::framework::SettingsManager::RegisterType<vantor::application::settings::Music>(
+        vantor::application::settings::Music::className);
     vantor::framework::SettingsManager::Initialise();
 }
 

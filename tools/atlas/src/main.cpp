@@ -1,5 +1,6 @@
 // atlaspack: packs rasterised UI sprites into one atlas image and a JSON index.
 #include "atlas.hpp"
+#include "rasterise.hpp"
 
 #include <charconv>
 #include <cstdio>
@@ -18,10 +19,12 @@ constexpr const char* kUsage =
     "usage: atlaspack --out-image ATLAS.png --out-index ATLAS.json [--sidecar sprites.yaml]\n"
     "                 [--svg-dir DIR] [--padding N] [--max-size N] [--scale S] SPRITE.png...\n"
     "Sprite names are the file names without '.png'. With --svg-dir, DIR/NAME.svg gives the\n"
-    "size the sidecar's borders are measured in.\n";
+    "size the sidecar's borders are measured in.\n"
+    "   or: atlaspack --rasterise RSVG_CONVERT --png-dir DIR [--sidecar sprites.yaml] SPRITE.svg...\n"
+    "writes DIR/NAME.png for each SVG at the scale or size the sidecar gives it.\n";
 
 struct Args {
-    fs::path out_image, out_index, sidecar, svg_dir;
+    fs::path out_image, out_index, sidecar, svg_dir, rsvg_convert, png_dir;
     AtlasOptions options;
     std::vector<fs::path> inputs;
 };
@@ -46,6 +49,8 @@ Args parse_args(int argc, char** argv) {
         else if (arg == "--out-index") a.out_index = value();
         else if (arg == "--sidecar") a.sidecar = value();
         else if (arg == "--svg-dir") a.svg_dir = value();
+        else if (arg == "--rasterise") a.rsvg_convert = value();
+        else if (arg == "--png-dir") a.png_dir = value();
         else if (arg == "--padding") a.options.padding = parse_number<int>(arg, value());
         else if (arg == "--max-size") a.options.max_side = parse_number<int>(arg, value());
         else if (arg == "--scale") a.options.scale = parse_number<double>(arg, value());
@@ -55,8 +60,12 @@ Args parse_args(int argc, char** argv) {
         } else if (arg.starts_with("--")) throw std::runtime_error("unknown option " + arg);
         else a.inputs.emplace_back(arg);
     }
-    if (a.out_image.empty() || a.out_index.empty()) throw std::runtime_error("--out-image and --out-index are required");
     if (a.inputs.empty()) throw std::runtime_error("no sprites given");
+    if (!a.rsvg_convert.empty()) {
+        if (a.png_dir.empty()) throw std::runtime_error("--rasterise needs --png-dir");
+        return a;
+    }
+    if (a.out_image.empty() || a.out_index.empty()) throw std::runtime_error("--out-image and --out-index are required");
     if (a.options.padding < 0 || a.options.padding > 64) throw std::runtime_error("--padding must be 0..64");
     if (a.options.max_side < 64 || (a.options.max_side & (a.options.max_side - 1)) != 0)
         throw std::runtime_error("--max-size must be a power of two of at least 64");
@@ -78,6 +87,10 @@ int main(int argc, char** argv) {
     try {
         Args args = parse_args(argc, argv);
         Sidecar sidecar = args.sidecar.empty() ? Sidecar{} : load_sidecar(args.sidecar.string());
+        if (!args.rsvg_convert.empty()) {
+            rasterise(args.rsvg_convert, sidecar, args.sidecar, args.inputs, args.png_dir);
+            return 0;
+        }
 
         std::vector<Sprite> sprites;
         for (const auto& in : args.inputs) {

@@ -2,112 +2,67 @@
 
 #include <cctype>
 #include <cmath>
-#include <charconv>
-#include <fstream>
-#include <sstream>
 #include <vector>
+
+#include "engine/io/DataDocument.hpp"
 
 namespace atlaspack {
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
+// Messages start with "file:line: ", like the engine's own for every data file.
+template <class... Parts>
+[[noreturn]] void fail(const engine::DataNode& at, const Parts&... parts) {
+    std::string msg = at.file();
+    msg += ':';
+    msg += std::to_string(at.line());
+    msg += ": ";
+    (msg.append(std::string_view(parts)), ...);
+    throw SidecarError(msg);
 }
 
-struct LineContext {
-    std::string_view source;
-    int line;
-
-    // Pieces are appended rather than added up with '+', which trips GCC 12's
-    // -Wrestrict false positive on string temporaries.
-    template <class... Parts>
-    [[noreturn]] void fail(const Parts&... parts) const {
-        std::string msg(source);
-        msg += ':';
-        msg += std::to_string(line);
-        msg += ": ";
-        (msg.append(std::string_view(parts)), ...);
-        throw SidecarError(msg);
-    }
-};
-
-double to_number(std::string_view tok, const LineContext& ctx, std::string_view key) {
-    tok = trim(tok);
-    double v = 0;
-    auto [ptr, ec] = std::from_chars(tok.data(), tok.data() + tok.size(), v);
-    if (tok.empty() || ec != std::errc() || ptr != tok.data() + tok.size() || !std::isfinite(v)) {
-        ctx.fail("'", key, "' expects numbers, got '", tok, "'");
-    }
-    return v;
-}
-
-// A value is either a scalar or a [a, b, ...] list of numbers.
-std::vector<double> to_numbers(std::string_view value, const LineContext& ctx, std::string_view key) {
-    value = trim(value);
+// A value is either a number or a [a, b, ...] list of numbers.
+std::vector<double> to_numbers(const engine::DataNode& value, std::string_view key) {
     std::vector<double> out;
-    if (!value.empty() && value.front() == '[') {
-        if (value.back() != ']') ctx.fail("unterminated list for '", key, "'");
-        std::string_view inner = trim(value.substr(1, value.size() - 2));
-        while (!inner.empty()) {
-            auto comma = inner.find(',');
-            out.push_back(to_number(inner.substr(0, comma), ctx, key));
-            if (comma == std::string_view::npos) break;
-            inner = inner.substr(comma + 1);
-            if (trim(inner).empty()) ctx.fail("trailing ',' in list for '", key, "'");
+    auto number = [&](const engine::DataNode& n) {
+        double v = 0;
+        try {
+            v = n.As<double>();
+        } catch (const engine::DataError&) {
+            fail(n, "'", key, "' expects numbers, got ", n.Describe());
         }
+        if (!std::isfinite(v)) fail(n, "'", key, "' expects numbers, got ", n.Describe());
+        out.push_back(v);
+    };
+    if (value.IsList()) {
+        for (const engine::DataNode& item : value.items()) number(item);
     } else {
-        out.push_back(to_number(value, ctx, key));
+        number(value);
     }
     return out;
 }
 
-// Splits "a: 1, b: [1, 2]" at the commas that are outside brackets.
-std::vector<std::string_view> split_fields(std::string_view body, const LineContext& ctx) {
-    std::vector<std::string_view> fields;
-    int depth = 0;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        char c = body[i];
-        if (c == '[') ++depth;
-        if (c == ']' && --depth < 0) ctx.fail("unbalanced ']'");
-        if (c == ',' && depth == 0) {
-            fields.push_back(trim(body.substr(start, i - start)));
-            start = i + 1;
-        }
-    }
-    if (depth != 0) ctx.fail("unbalanced '['");
-    auto last = trim(body.substr(start));
-    if (!last.empty() || !fields.empty()) fields.push_back(last);
-    return fields;
-}
-
-void apply_field(SpriteSettings& s, std::string_view field, const LineContext& ctx) {
-    auto colon = field.find(':');
-    if (field.empty() || colon == std::string_view::npos) ctx.fail("expected 'key: value', got '", field, "'");
-    std::string_view key = trim(field.substr(0, colon));
-    auto nums = to_numbers(field.substr(colon + 1), ctx, key);
-
+void apply_field(SpriteSettings& s, std::string_view key, const engine::DataNode& value) {
+    auto nums = to_numbers(value, key);
+    const engine::DataNode& at = value;
     if (key == "border") {
         if (nums.size() == 1) nums.assign(4, nums[0]);
-        if (nums.size() != 4) ctx.fail("'border' takes [left, right, top, bottom] or one number");
+        if (nums.size() != 4) fail(at, "'border' takes [left, right, top, bottom] or one number");
         for (double v : nums)
-            if (v < 0) ctx.fail("'border' values must not be negative");
-        for (int i = 0; i < 4; ++i) s.border[i] = nums[i];
+            if (v < 0) fail(at, "'border' values must not be negative");
+        for (size_t i = 0; i < 4; ++i) s.border[i] = nums[i];
     } else if (key == "pivot") {
-        if (nums.size() != 2) ctx.fail("'pivot' takes [x, y]");
+        if (nums.size() != 2) fail(at, "'pivot' takes [x, y]");
         s.pivot = {nums[0], nums[1]};
     } else if (key == "scale") {
-        if (nums.size() != 1 || nums[0] <= 0) ctx.fail("'scale' takes one positive number");
+        if (nums.size() != 1 || nums[0] <= 0) fail(at, "'scale' takes one positive number");
         s.scale = nums[0];
     } else if (key == "size") {
-        if (nums.size() != 2) ctx.fail("'size' takes [width, height]");
+        if (nums.size() != 2) fail(at, "'size' takes [width, height]");
         for (double v : nums)
-            if (v < 1 || v != std::floor(v)) ctx.fail("'size' takes positive whole pixels");
+            if (v < 1 || v != std::floor(v)) fail(at, "'size' takes positive whole pixels");
         s.size = std::array<int, 2>{static_cast<int>(nums[0]), static_cast<int>(nums[1])};
     } else {
-        ctx.fail("unknown key '", key, "' (border, pivot, scale, size)");
+        fail(at, "unknown key '", key, "' (border, pivot, scale, size)");
     }
 }
 
@@ -121,46 +76,40 @@ bool valid_name(std::string_view name) {
 }  // namespace
 
 Sidecar parse_sidecar(std::string_view text, std::string_view source_name) {
+    engine::DataDocument doc;
+    try {
+        doc = engine::DataDocument::FromYamlText(text, std::string(source_name));
+    } catch (const engine::DataError& e) {
+        throw SidecarError(e.what());  // already "file:line: what", duplicate names included
+    }
+    const engine::DataNode& root = doc.root();
     Sidecar out;
-    int line_no = 0;
-    while (!text.empty()) {
-        auto nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
-        ++line_no;
-        LineContext ctx{source_name, line_no};
-
-        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        line = trim(line);
-        if (line.empty()) continue;
-
-        auto colon = line.find(':');
-        if (colon == std::string_view::npos) ctx.fail("expected 'name: { ... }'");
-        std::string_view name = trim(line.substr(0, colon));
-        std::string_view rest = trim(line.substr(colon + 1));
-        if (!valid_name(name)) ctx.fail("bad sprite name '", name, "'");
-        if (rest.size() < 2 || rest.front() != '{' || rest.back() != '}') {
-            ctx.fail("settings of '", name, "' must be one '{ ... }' on the same line");
-        }
-        if (auto it = out.find(name); it != out.end()) {
-            ctx.fail("'", name, "' already set on line ", std::to_string(it->second.line));
-        }
-
+    if (root.IsNull()) return out;
+    if (!root.IsMap()) fail(root, "expected 'name: { ... }' lines, got ", root.Describe());
+    for (size_t i = 0; i < root.size(); ++i) {
+        const std::string& name = root.keys()[i];
+        const engine::DataNode& body = root.items()[i];
+        if (!valid_name(name)) fail(body, "bad sprite name '", name, "'");
         SpriteSettings s;
-        s.line = line_no;
-        for (auto field : split_fields(rest.substr(1, rest.size() - 2), ctx)) apply_field(s, field, ctx);
-        if (s.scale && s.size) ctx.fail("'", name, "' sets both 'scale' and 'size'");
-        out.emplace(std::string(name), s);
+        s.line = body.line();
+        if (!body.IsNull()) {
+            if (!body.IsMap()) fail(body, "settings of '", name, "' must be a '{ ... }' map");
+            for (size_t k = 0; k < body.size(); ++k) apply_field(s, body.keys()[k], body.items()[k]);
+        }
+        if (s.scale && s.size) fail(body, "'", name, "' sets both 'scale' and 'size'");
+        out.emplace(name, s);
     }
     return out;
 }
 
 Sidecar load_sidecar(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SidecarError("cannot open " + path);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parse_sidecar(ss.str(), path);
+    std::string text;
+    try {
+        text = engine::ReadTextFile(path, path);
+    } catch (const engine::DataError&) {
+        throw SidecarError("cannot open " + path);
+    }
+    return parse_sidecar(text, path);
 }
 
 }  // namespace atlaspack

@@ -1,12 +1,13 @@
 // sprites.yaml: per-sprite settings that the SVGs cannot carry themselves.
 //
-// One entry per line, a YAML flow mapping (the subset this reads):
+// A YAML map from sprite names to their settings, read with the engine's data reader
+// (so messages name file and line, and a name set twice is refused):
 //   button.green: { border: [64, 64, 60, 64] }
 //   icon.hand:    { pivot: [0.45, 0.08] }
 //   preload.bg:   { size: [360, 640] }
 // Keys: border [left, right, top, bottom] or one number for all four, in SVG units;
 // pivot [x, y] as fractions of the sprite (0,0 = top left); scale s or size [w, h]
-// for rasterisation (read by the build as well). '#' starts a comment.
+// for rasterisation (atlaspack --rasterise uses those).
 #pragma once
 
 #include <array>

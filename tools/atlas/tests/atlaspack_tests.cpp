@@ -32,7 +32,7 @@ TEST(Sidecar, ReadsEveryKeyAndIgnoresComments) {
         "# heading comment\n"
         "\n"
         "button.green: { border: [64, 60, 10, 12] }   # trailing comment\n"
-        "panel:{border:8,pivot:[0.25,1]}\n"
+        "panel: {border: 8, pivot: [0.25,1]}\n"
         "logo: { scale: 1.5 }\n"
         "preload.bg: { size: [360, 640], pivot: [0, 0] }\n"
         "dot: {}\n");
@@ -57,16 +57,16 @@ TEST(Sidecar, RejectsMistakesNamingTheLine) {
         {"a: { border: [1, 2, 3] }", "[left, right, top, bottom]"},
         {"a: { border: -1 }", "negative"},
         {"a: { border: 4x }", "expects numbers"},
-        {"a: { border: [1, 2, 3, 4 }", "unbalanced"},
+        {"a: { border: [1, 2, 3, 4 }", "illegal flow end"},
         {"a: { border: 1 2 }", "expects numbers"},
-        {"a: { border: [1, 2,] }", "trailing"},
+        {"a: { border: [1, 2,] }", "[left, right, top, bottom]"},
         {"a: { pivot: [0.5] }", "[x, y]"},
         {"a: { scale: 0 }", "positive"},
         {"a: { size: [10.5, 4] }", "whole pixels"},
         {"a: { scale: 2, size: [4, 4] }", "both"},
-        {"a: border: 4", "'{ ... }'"},
+        {"a: border: 4", "illegal map value"},
         {"a b: { }", "bad sprite name"},
-        {"just words", "expected 'name: { ... }'"},
+        {"just words", "bad sprite name 'just words'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -86,7 +86,9 @@ TEST(Sidecar, RejectsDuplicateNames) {
         parse_sidecar("a: { border: 1 }\nb: {}\na: { border: 2 }\n");
         FAIL() << "accepted";
     } catch (const SidecarError& e) {
-        EXPECT_NE(std::string(e.what()).find("already set on line 1"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("sprites.yaml:3: key 'a': duplicate key (first written at line 1)"),
+                  std::string::npos)
+            << e.what();
     }
 }
 
