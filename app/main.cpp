@@ -27,6 +27,7 @@
 #include "engine/render/RenderSystem.hpp"
 #include "framework/events/EventTrace.hpp"
 #include "framework/managers/PerformanceManager.hpp"
+#include "framework/managers/BuildInfo.hpp"
 #include "framework/services/Ad.hpp"
 #include "framework/services/ErrorReports.hpp"
 #include "framework/services/publisher/LocalPublisher.hpp"
@@ -49,7 +50,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (parsed.kind == leapline::ParseResult::Kind::Version) {
-        std::printf("leapline %s (build %s)\n", LEAPLINE_VERSION, LEAPLINE_BUILD);
+        using vantor::framework::Build;
+        if (!cl.assetsDir.empty()) engine::Resources::SetAssetsFolder(cl.assetsDir);
+        if (!Build::HasInfo()) {
+            std::printf("leapline %s (no build information)\n", LEAPLINE_VERSION);
+            return 0;
+        }
+        const Build::Info& b = Build::GetInfo();
+        std::printf("leapline %s (build %d, commit %.10s, branch %s)\n", b.version.c_str(), b.number, b.commit.c_str(),
+                    b.branch.c_str());
         return 0;
     }
     if (parsed.kind == leapline::ParseResult::Kind::Error) {

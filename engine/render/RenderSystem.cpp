@@ -983,31 +983,28 @@ void RenderSystem::OnLateUpdate() {
 }
 
 namespace {
-struct ScreenshotRequest {
-    std::string path;
-    std::function<void(bool)> done;
-};
+using ScreenshotRequest = std::function<void(const std::vector<uint8_t>&, int, int)>;
 ScreenshotRequest& PendingScreenshot() {
     static ScreenshotRequest r;
     return r;
 }
 void AnswerScreenshot(bool drawn) {
-    ScreenshotRequest r = std::move(PendingScreenshot());
-    PendingScreenshot() = {};
-    if (r.path.empty()) return;
-    const bool ok = drawn && SaveScreenshot(r.path);
-    if (r.done) r.done(ok);
+    ScreenshotRequest done = std::move(PendingScreenshot());
+    PendingScreenshot() = nullptr;
+    if (!done) return;
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    if (drawn) px = ReadScreenPixels(w, h);
+    done(px, w, h);
 }
 }  // namespace
 
-void RequestScreenshot(std::string path, std::function<void(bool)> done) {
-    PendingScreenshot() = {std::move(path), std::move(done)};
-}
+void RequestScreenshot(ScreenshotRequest done) { PendingScreenshot() = std::move(done); }
 
 void RenderSystem::OnRender() {
     Impl& m = *impl_;
     m.stats = {};
-    if (!drawScreen && PendingScreenshot().path.empty()) return;
+    if (!drawScreen && !PendingScreenshot()) return;
     if (!m.EnsureGl()) {
         AnswerScreenshot(false);
         return;

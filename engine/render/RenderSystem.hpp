@@ -79,9 +79,10 @@ private:
 // presented) as a PNG. False, with a warning, without GL or when the file cannot be
 // written.
 bool SaveScreenshot(const std::string& path);
-// Saves the next rendered frame to `path` once it is drawn, then calls `done` with the
-// outcome (false at once without GL). One request at a time; a newer one replaces it.
-void RequestScreenshot(std::string path, std::function<void(bool)> done);
+// Hands the next rendered frame's pixels (RGBA rows, top first, the whole window) to
+// `done` once it is drawn, before anything later is drawn over it; empty pixels without
+// GL. One request at a time; a newer one replaces it.
+void RequestScreenshot(std::function<void(const std::vector<uint8_t>& rgba, int width, int height)> done);
 // PNG bytes of RGBA rows (top row first).
 std::vector<uint8_t> EncodePng(const std::vector<uint8_t>& rgba, int width, int height);
 // The screen's pixels as RGBA rows, top row first; empty without GL.

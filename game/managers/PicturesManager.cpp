@@ -1,56 +1,20 @@
 #include "game/managers/PicturesManager.hpp"
 
-#include <ctime>
-#include <system_error>
+#include <cstdlib>
 
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/Pictures.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "framework/entities/Text.hpp"
-#include "framework/managers/CanvasManager.hpp"
-#include "framework/managers/TemplatesManager.hpp"
+#include "framework/services/native/Toast.hpp"
 #include "game/Events.hpp"
 
 namespace vantor::application::managers {
 
-void PicturesManager::Initialise() {
-    notice_ = nullptr;
-    Events::ApplicationLoaded += framework::Function<&OnApplicationLoaded>();
-    Events::Update += framework::Function<&OnUpdate>();
-}
-
-void PicturesManager::OnApplicationLoaded() {
-    notice_ = &framework::TemplatesManager::Instantiate(noticeTemplate);
-    notice_->SetParent(framework::CanvasManager::canvas, false);
-}
-
-std::filesystem::path PicturesManager::NextPicturePath(const std::filesystem::path& folder) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &local);
-    std::filesystem::path path = folder / (std::string("Leapline ") + stamp + ".png");
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(path, ec); ++n)
-        path = folder / (std::string("Leapline ") + stamp + " (" + std::to_string(n) + ").png");
-    return path;
-}
+void PicturesManager::Initialise() { Events::Update += framework::Function<&OnUpdate>(); }
 
 void PicturesManager::OnUpdate() {
-    if (!engine::Input::GetKeyDown("F12")) return;
-    const std::filesystem::path folder = engine::PicturesFolder();
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        engine::Log::Warning("no picture: the folder '" + folder.string() + "' cannot be made: " + ec.message());
-        ShowNotice("The picture could not be saved");
-        return;
-    }
-    const std::filesystem::path path = NextPicturePath(folder);
-    engine::RequestScreenshot(path.string(), [path](bool saved) { OnPictureTaken(path, saved); });
+    if (engine::Input::GetKeyDown("F12")) engine::RequestScreenshot(&OnPictureTaken);
 }
 
 std::string PicturesManager::ShortFolder(const std::filesystem::path& folder) {
@@ -67,25 +31,18 @@ std::string PicturesManager::ShortFolder(const std::filesystem::path& folder) {
     return text;
 }
 
-void PicturesManager::OnPictureTaken(const std::filesystem::path& path, bool saved) {
-    if (!saved) {
-        ShowNotice("The picture could not be saved");
+void PicturesManager::OnPictureTaken(const std::vector<uint8_t>& rgba, int width, int height) {
+    using framework::services::Toast;
+    if (rgba.empty()) {
+        Toast::Notify("No picture", "nothing is drawn in this run");
         return;
     }
-    engine::Log::Info("picture saved: " + path.string());
-    ShowNotice("Picture saved to <color=#FFD21F>" + ShortFolder(path.parent_path()) + "</color>");
-}
-
-void PicturesManager::ShowNotice(const std::string& text) {
-    if (!notice_) return;
-    framework::Node* n = notice_;
-    if (auto* label = n->gameObject().GetComponentInChildren<framework::Text>(true)) label->SetText(text);
-    n->StopTween(noticeTweenName, false);
-    n->Activate();
-    n->transform().SetAsLastSibling();
-    n->SetFade(0.0f);
-    n->Sequence({n->Fade(0.15f, 1.0f), n->Delay(noticeSeconds), n->Fade(0.3f, 0.0f),
-                 n->Finish([n] { n->gameObject().SetActive(false); }), n->Name(noticeTweenName)});
+    const engine::SavedPicture saved = engine::SavePicture(rgba, width, height);
+    if (!saved) {
+        Toast::Notify("The picture could not be saved", saved.error);
+        return;
+    }
+    Toast::Notify("Picture saved", ShortFolder(saved.path.parent_path()));
 }
 
 }  // namespace vantor::application::managers

@@ -28,7 +28,7 @@ TEST(HelpAndVersion, HelpGroupsTheFlagsForPlayersFirstAndVersionNamesTheBuild) {
 
     auto version = RunGame("--version", false, "version");
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_TRUE(std::regex_match(version.output, std::regex(R"(leapline \d+\.\d+\.\d+ \(build ([0-9a-f]{7,}|unknown) \w*\)\n)")))
+    EXPECT_TRUE(std::regex_match(version.output, std::regex(R"(leapline \d+\.\d+\.\d+ \(build \d+, commit ([0-9a-f]{10}|unknown), branch \S+\)\n)")))
         << version.output;
 }
 

@@ -67,7 +67,7 @@ def main():
             "vault-2-bend": plant + (jump - plant) * 2 // 3,
             "vault-3-flight": (jump + land) // 2,
             "vault-4-landing": land + 2,
-            "finish": finish + 150,
+            "finish": finish + 420,
         }
         frames = os.path.join(work, "frames")
         lo, hi = min(picks.values()) - 1, max(p for n, p in picks.items() if n != "finish") - 1

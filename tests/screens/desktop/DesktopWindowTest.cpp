@@ -71,10 +71,18 @@ nlohmann::json Preferences(const std::string& dataDir) {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
+// A save whose player already answered the privacy question, so the first start shows
+// the menu rather than the question.
+void SeedSave(const std::string& dataDir) {
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    std::ofstream(dataDir + "/preferences.json")
+        << R"({"format": "leapline preferences", "version": 1, "ints": {"publisher.consent": 1}})";
+}
+
 class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("LEAPLINE_TEST_DISPLAY", ":51", 0);
         xvfb_ = std::make_unique<leapline::test::XvfbServer>();
         if (!xvfb_->running()) GTEST_SKIP() << "no Xvfb here";
         if (Shell("command -v xdotool").empty()) GTEST_SKIP() << "no xdotool here";
@@ -118,7 +126,7 @@ TEST_F(DesktopWindow, SizeCornerAndDisplayComeBackAtTheNextStart) {
 TEST_F(DesktopWindow, ALandscapeWindowLetterboxesThePortraitViewAndMapsClicksIntoIt) {
     const std::string data = Artefact("desktop.letterbox.data"), trace = Artefact("desktop.letterbox.trace.jsonl"),
                       shot = Artefact("desktop-letterbox.png");
-    fs::remove_all(data);
+    SeedSave(data);
     fs::remove(trace);
     fs::remove(shot);
     WindowedGame game("--window 1200x675 --frames 900 --seed 2 --ads off --data-dir '" + data + "' --trace '" + trace +
@@ -168,7 +176,7 @@ TEST_F(DesktopWindow, TheMenuNamesTheControllerWhileOneIsPluggedIn) {
     double green[2] = {0, 0};
     for (int pad = 0; pad < 2; ++pad) {
         const std::string data = Artefact("desktop.hint.data." + std::to_string(pad));
-        fs::remove_all(data);
+        SeedSave(data);
         fs::remove(shots[pad]);
         WindowedGame game("--window 540x960 --frames 260 --seed 1 --ads off --data-dir '" + data + "' --screenshot '" + shots[pad] + "'",
                           pad ? "LEAPLINE_VIRTUAL_CONTROLLER=1 " : "");

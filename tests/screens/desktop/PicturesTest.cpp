@@ -56,12 +56,12 @@ TEST(Pictures, F12SavesThePictureIntoThePicturesFolderAndSaysSoOnScreen) {
     if (fs::is_directory(pictures + "/Leapline"))
         for (const auto& e : fs::directory_iterator(pictures + "/Leapline")) saved.push_back(e.path());
     ASSERT_EQ(saved.size(), 1u) << "one picture in the pictures folder's Leapline folder";
-    EXPECT_EQ(saved[0].filename().string().rfind("Leapline ", 0), 0u) << saved[0];
+    EXPECT_EQ(saved[0].filename().string().rfind("leapline-", 0), 0u) << saved[0];
     EXPECT_EQ(saved[0].extension(), ".png");
     // The notice is a dark pill at the top of the screen a few frames later; the picture
     // itself was taken before it showed.
     int width = 0;
-    const double noticeArea[] = {0.2, 0.11, 0.8, 0.15};
+    const double noticeArea[] = {0.3, 0.025, 0.7, 0.075};
     const double inPicture = Luma(saved[0].string(), noticeArea[0], noticeArea[1], noticeArea[2], noticeArea[3], &width);
     const double onScreen = Luma(shot, noticeArea[0], noticeArea[1], noticeArea[2], noticeArea[3]);
     EXPECT_EQ(width, 540);
