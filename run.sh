@@ -23,7 +23,7 @@ packages=(
   fonts-dosis librsvg2-bin libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
 )
 if [ "$mode" = test ]; then
-  packages+=(xvfb xdotool xauth clang libclang-rt-dev)
+  packages+=(xvfb xdotool xauth clang clang-format libclang-rt-dev)
   fuzz_seconds=5
   while [ $# -gt 0 ]; do
     case "$1" in
@@ -88,9 +88,9 @@ case "$mode" in
       ctest --preset clang-release -j "$jobs" --timeout 600 -LE 'screen|gl|integration'
     fi
 
-    # Layout check; enabled once the whole tree has been formatted with .clang-format.
-    # LEAPLINE_FORMAT_CHECK=1 ./run.sh test turns it on before that.
-    if [ "${LEAPLINE_FORMAT_CHECK:-0}" = 1 ]; then
+    # Layout check: every C++ file of the tree as .clang-format lays it out
+    # (LEAPLINE_FORMAT_CHECK=0 skips it while a change is in progress).
+    if [ "${LEAPLINE_FORMAT_CHECK:-1}" = 1 ]; then
       echo "== format check =="
       tools/format-check
     fi

@@ -40,9 +40,10 @@ CLI::Validator WholeNumber(T min, T max) {
 ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out) {
     CLI::App app{"Leapline: run, plant the pole, vault."};
     app.name("leapline");
-    app.footer("Hold the left mouse button, a touch, SPACE or a controller's (A) or right trigger to plant the pole; "
-               "let go to vault.\nEscape, a controller's B or Start is the back key. F11: full screen. F12: a "
-               "picture into your pictures folder.");
+    app.footer(
+        "Hold the left mouse button, a touch, SPACE or a controller's (A) or right trigger to plant the pole; "
+        "let go to vault.\nEscape, a controller's B or Start is the back key. F11: full screen. F12: a "
+        "picture into your pictures folder.");
     bool version = false;
     app.set_help_flag("-h,--help", "print this help and exit")->group("Playing");
     std::string window;

@@ -50,7 +50,10 @@ struct CommandLine {
 };
 
 struct ParseResult {
-    enum class Kind { Run, Help, Version, Error } kind = Kind::Run;
+    enum class Kind { Run,
+                      Help,
+                      Version,
+                      Error } kind = Kind::Run;
     std::string message;  // help text or the one-line error
     int exitCode = 0;
 };

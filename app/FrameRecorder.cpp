@@ -21,7 +21,8 @@ void FrameRecorder::AfterRender(int64_t frame) {
     char name[40];
     std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(frame));
     if (engine::SaveScreenshot((std::filesystem::path(folder_) / name).string())) ++written_;
-    else failed_ = true;
+    else
+        failed_ = true;
 }
 
 bool FrameRecorder::Finish() const {

@@ -17,8 +17,8 @@
 namespace leapline {
 
 struct SessionOptions {
-    bool headless = false;   // no window; fixed 1/60 s frames
-    bool pictures = false;   // headless but with GL through the offscreen driver
+    bool headless = false;  // no window; fixed 1/60 s frames
+    bool pictures = false;  // headless but with GL through the offscreen driver
     bool fullscreen = false;
     int width = 540, height = 960;
     // Where the window was last time (see engine::WindowOptions).

@@ -173,9 +173,10 @@ void BM_RaceOutcomes(benchmark::State& state) {
                 all.finished() ? double(all.places[1]) / all.finished() : 0.0;
             state.counters[std::string("unfinished_") + names[di]] = all.places[0];
         }
-        std::printf("(first/win: share of finished races in first place / in a winning place <= %d; mean: mean place;"
-                    " finish: mean race time)\n",
-                    placeToWin);
+        std::printf(
+            "(first/win: share of finished races in first place / in a winning place <= %d; mean: mean place;"
+            " finish: mean race time)\n",
+            placeToWin);
         std::fflush(stdout);
     }
 }

@@ -34,8 +34,7 @@ public:
         for (int i = 0; i < 50; ++i) {
             float x = float(20 + (i % 5) * 100), y = float(40 + (i / 5) * 90);
             Color c(0.2f + 0.015f * float(i), 0.6f, 1.0f, 0.85f);
-            Vertex2D v[4] = {{{x, y}, {0, 0}, c}, {{x + 90, y}, {1, 0}, c}, {{x + 90, y + 70}, {1, 1}, c},
-                             {{x, y + 70}, {0, 1}, c}};
+            Vertex2D v[4] = {{{x, y}, {0, 0}, c}, {{x + 90, y}, {1, 0}, c}, {{x + 90, y + 70}, {1, 1}, c}, {{x, y + 70}, {0, 1}, c}};
             const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
             draw.Triangles(nullptr, v, 4, idx, 6);
         }

@@ -16,12 +16,15 @@
 #include "framework/services/publisher/AnalyticsSink.hpp"
 #include "tests/framework/services/LoopbackServer.hpp"
 
-using vantor::framework::services::AnalyticsSink;
 using testing_support::LoopbackServer;
+using vantor::framework::services::AnalyticsSink;
 
 namespace {
 
-enum Endpoint { None = 0, Live = 1, Hanging = 2, Refusing = 3 };
+enum Endpoint { None = 0,
+                Live = 1,
+                Hanging = 2,
+                Refusing = 3 };
 
 void BM_FramesWithAnalytics(benchmark::State& state) {
     const auto kind = static_cast<Endpoint>(state.range(0));
@@ -65,7 +68,9 @@ void BM_FramesWithAnalytics(benchmark::State& state) {
     state.counters["worst_frame_us"] = times.back();
     state.counters["p99_frame_us"] = times[size_t(double(times.size()) * 0.99)];
     state.counters["median_frame_us"] = times[times.size() / 2];
-    state.SetLabel(kind == None ? "no endpoint" : kind == Live ? "live endpoint" : kind == Hanging ? "endpoint hangs" : "endpoint refuses");
+    state.SetLabel(kind == None ? "no endpoint" : kind == Live  ? "live endpoint"
+                                              : kind == Hanging ? "endpoint hangs"
+                                                                : "endpoint refuses");
     fs::remove_all(dir);
 }
 BENCHMARK(BM_FramesWithAnalytics)->Arg(None)->Arg(Live)->Arg(Hanging)->Arg(Refusing)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -176,9 +176,12 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, con
                 ClipTrack::Channel channel;
                 bool quat = false;
                 if (name == "position") channel = ClipTrack::Channel::Position;
-                else if (name == "rotation") channel = ClipTrack::Channel::Rotation;
-                else if (name == "quaternion") channel = ClipTrack::Channel::Rotation, quat = true;
-                else if (name == "scale") channel = ClipTrack::Channel::Scale;
+                else if (name == "rotation")
+                    channel = ClipTrack::Channel::Rotation;
+                else if (name == "quaternion")
+                    channel = ClipTrack::Channel::Rotation, quat = true;
+                else if (name == "scale")
+                    channel = ClipTrack::Channel::Scale;
                 else {
                     animyaml::Warn(source, value, bone + "." + name, "is not a channel (position, rotation, quaternion, scale)");
                     continue;

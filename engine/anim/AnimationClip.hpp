@@ -11,16 +11,21 @@
 
 namespace engine {
 
-enum class KeyInterpolation { Step, Linear, Smooth, Ease };
+enum class KeyInterpolation { Step,
+                              Linear,
+                              Smooth,
+                              Ease };
 
 struct ClipTrack {
-    enum class Channel { Position, Rotation, Scale };
+    enum class Channel { Position,
+                         Rotation,
+                         Scale };
     std::string bone;
     Channel channel = Channel::Position;
     bool quaternion = false;  // rotation keys stored as (x, y, z, w)
     KeyInterpolation interpolation = KeyInterpolation::Smooth;
-    std::vector<float> times;      // ascending, seconds
-    std::vector<Vector4> values;   // xyz (Euler degrees for rotations), or a quaternion
+    std::vector<float> times;     // ascending, seconds
+    std::vector<Vector4> values;  // xyz (Euler degrees for rotations), or a quaternion
 
     // The value at `time` (already wrapped or clamped into the clip). For rotation
     // tracks the result is a quaternion in (x, y, z, w).

@@ -162,7 +162,8 @@ void AnimationState::AdvanceTrack(int track, float seconds) {
                 float dur = e->animation->duration;
                 float passEnd;
                 if (e->loop && dur > 0) passEnd = (std::floor(std::max(e->firedUpTo, 0.0f) / dur) + 1) * dur;
-                else passEnd = e->firedUpTo >= dur ? std::max(dur, from) : dur;
+                else
+                    passEnd = e->firedUpTo >= dur ? std::max(dur, from) : dur;
                 next->switchAt = passEnd + next->delay;
             }
             switchAt = next->switchAt;

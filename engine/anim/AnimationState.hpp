@@ -42,8 +42,8 @@ struct TrackEntry {
 
 private:
     friend class AnimationState;
-    float firedUpTo = -1;   // track time up to which events and completions fired
-    float switchAt = -1;    // track time of the predecessor at which this one starts
+    float firedUpTo = -1;  // track time up to which events and completions fired
+    float switchAt = -1;   // track time of the predecessor at which this one starts
     bool started = false;
 };
 

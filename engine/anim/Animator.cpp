@@ -35,7 +35,8 @@ Animator::~Animator() { AnimatorSystem::Remove(*this); }
 
 void Animator::OnLiveChanged(bool live) {
     if (live) AnimatorSystem::Add(*this);
-    else AnimatorSystem::Remove(*this);
+    else
+        AnimatorSystem::Remove(*this);
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
@@ -348,8 +349,10 @@ void Animator::ApplyPose() {
         if (!t) continue;
         uint8_t d = driven[b];
         if ((d & kPos) && (d & kRot)) t->SetLocalPositionAndRotation(final_.position[b], glm::normalize(final_.rotation[b]));
-        else if (d & kPos) t->SetLocalPosition(final_.position[b]);
-        else if (d & kRot) t->SetLocalRotation(glm::normalize(final_.rotation[b]));
+        else if (d & kPos)
+            t->SetLocalPosition(final_.position[b]);
+        else if (d & kRot)
+            t->SetLocalRotation(glm::normalize(final_.rotation[b]));
         if (d & kScale) t->SetLocalScale(final_.scale[b]);
     }
 }

@@ -38,7 +38,8 @@ struct AnimatorTransitionInfo {
 
 class Animator : public Component {
 public:
-    enum class UpdateMode { Normal, UnscaledTime };
+    enum class UpdateMode { Normal,
+                            UnscaledTime };
     // Play's default: restart unless the state is already playing, which keeps its time.
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
 

@@ -92,9 +92,7 @@ namespace {
 
 bool ParseMode(const std::string& text, AnimatorConditionMode& mode) {
     static const std::pair<const char*, AnimatorConditionMode> names[] = {
-        {"If", AnimatorConditionMode::If},           {"IfNot", AnimatorConditionMode::IfNot},
-        {"Greater", AnimatorConditionMode::Greater}, {"Less", AnimatorConditionMode::Less},
-        {"Equals", AnimatorConditionMode::Equals},   {"NotEqual", AnimatorConditionMode::NotEqual}};
+        {"If", AnimatorConditionMode::If}, {"IfNot", AnimatorConditionMode::IfNot}, {"Greater", AnimatorConditionMode::Greater}, {"Less", AnimatorConditionMode::Less}, {"Equals", AnimatorConditionMode::Equals}, {"NotEqual", AnimatorConditionMode::NotEqual}};
     for (auto& [n, m] : names)
         if (text == n) {
             mode = m;
@@ -206,9 +204,12 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
         std::string type = animyaml::String(source, p, "type", "float");
         AnimatorParameterType t;
         if (type == "float") t = AnimatorParameterType::Float;
-        else if (type == "int") t = AnimatorParameterType::Int;
-        else if (type == "bool") t = AnimatorParameterType::Bool;
-        else if (type == "trigger") t = AnimatorParameterType::Trigger;
+        else if (type == "int")
+            t = AnimatorParameterType::Int;
+        else if (type == "bool")
+            t = AnimatorParameterType::Bool;
+        else if (type == "trigger")
+            t = AnimatorParameterType::Trigger;
         else {
             animyaml::Warn(source, p, "type", "must be float, int, bool or trigger; parameter '" + name + "' skipped");
             continue;
@@ -226,7 +227,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
                                               animyaml::Float(source, ln, "weight", 1));
         std::string blending = animyaml::String(source, ln, "blending", "override");
         if (blending == "additive") layer.blending = AnimatorLayerBlending::Additive;
-        else if (blending != "override") animyaml::Warn(source, ln, "blending", "must be override or additive");
+        else if (blending != "override")
+            animyaml::Warn(source, ln, "blending", "must be override or additive");
         for (const DataNode& m : animyaml::Items(animyaml::Child(ln, "mask")))
             layer.mask.push_back(m.IsScalar() ? m.text() : std::string());
         // States first, so transitions can name any of them.

@@ -16,7 +16,10 @@ namespace engine {
 // The hash parameters and states are looked up by (32-bit FNV-1a of the name).
 int AnimatorStringToHash(std::string_view name);
 
-enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+enum class AnimatorParameterType { Float,
+                                   Int,
+                                   Bool,
+                                   Trigger };
 
 struct AnimatorParameter {
     std::string name;
@@ -25,7 +28,12 @@ struct AnimatorParameter {
     float defaultValue = 0;  // floats, ints and bools (0 or 1) alike
 };
 
-enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+enum class AnimatorConditionMode { If,
+                                   IfNot,
+                                   Greater,
+                                   Less,
+                                   Equals,
+                                   NotEqual };
 
 struct AnimatorCondition {
     int parameter = -1;  // index into the controller's parameters
@@ -37,17 +45,17 @@ struct AnimatorTransition {
     int destination = -1;  // state index in the same layer
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;        // normalized time of the source state
-    float duration = 0.1f;     // cross-fade, seconds
-    float offset = 0;          // normalized start time of the destination
+    float exitTime = 1;                // normalized time of the source state
+    float duration = 0.1f;             // cross-fade, seconds
+    float offset = 0;                  // normalized start time of the destination
     bool canTransitionToSelf = false;  // any-state transitions only
 };
 
 // One clip of a state, with which clip track drives which controller bone.
 struct AnimatorMotion {
     std::shared_ptr<const AnimationClip> clip;
-    float threshold = 0;            // position along the blend parameter
-    std::vector<int> trackBones;    // per clip track: index into boneNames()
+    float threshold = 0;          // position along the blend parameter
+    std::vector<int> trackBones;  // per clip track: index into boneNames()
 };
 
 struct AnimatorState {
@@ -56,19 +64,20 @@ struct AnimatorState {
     std::vector<AnimatorMotion> motions;  // one clip, or a blend sorted by threshold
     int blendParameter = -1;              // float parameter choosing between motions
     float speed = 1;
-    int speedParameter = -1;              // float parameter multiplying speed
+    int speedParameter = -1;  // float parameter multiplying speed
     std::vector<AnimatorTransition> transitions;
 
     bool loop() const { return !motions.empty() && motions[0].clip->loop(); }
 };
 
-enum class AnimatorLayerBlending { Override, Additive };
+enum class AnimatorLayerBlending { Override,
+                                   Additive };
 
 struct AnimatorLayer {
     std::string name;
     float weight = 1;
     AnimatorLayerBlending blending = AnimatorLayerBlending::Override;
-    std::vector<std::string> mask;   // bones this layer may move; empty = all
+    std::vector<std::string> mask;  // bones this layer may move; empty = all
     int defaultState = 0;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> anyState;

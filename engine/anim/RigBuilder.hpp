@@ -16,11 +16,15 @@ namespace engine {
 class GameObject;
 class Transform;
 
-enum class RigShape { Box, RoundedBox, Sphere, Capsule, Cylinder };
+enum class RigShape { Box,
+                      RoundedBox,
+                      Sphere,
+                      Capsule,
+                      Cylinder };
 
 struct RigBone {
     std::string name;
-    std::string parent;  // empty: directly under the figure's root
+    std::string parent;      // empty: directly under the figure's root
     Vector3 position{0.0f};  // local to the parent bone
     Vector3 rotation{0.0f};  // local Euler degrees
 };

@@ -40,8 +40,10 @@ namespace {
 bool ParseCurve(const std::string& source, const DataNode& n, SkeletonCurve& out) {
     std::string c = n.IsScalar() ? n.text() : "";
     if (c == "linear") out = SkeletonCurve::Linear;
-    else if (c == "stepped") out = SkeletonCurve::Stepped;
-    else if (c == "smooth") out = SkeletonCurve::Smooth;
+    else if (c == "stepped")
+        out = SkeletonCurve::Stepped;
+    else if (c == "smooth")
+        out = SkeletonCurve::Smooth;
     else {
         animyaml::Warn(source, n, "curve", "must be linear, stepped or smooth");
         return false;
@@ -177,8 +179,10 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text, const
                 tl.target = bone;
                 size_t count;
                 if (kind == "rotate") tl.type = SkeletonTimeline::Type::Rotate, count = 1;
-                else if (kind == "translate") tl.type = SkeletonTimeline::Type::Translate, count = 2;
-                else if (kind == "scale") tl.type = SkeletonTimeline::Type::Scale, count = 2;
+                else if (kind == "translate")
+                    tl.type = SkeletonTimeline::Type::Translate, count = 2;
+                else if (kind == "scale")
+                    tl.type = SkeletonTimeline::Type::Scale, count = 2;
                 else {
                     animyaml::Warn(source, keys, anim.name + "." + boneName, "'" + kind + "' is not rotate, translate or scale");
                     return;

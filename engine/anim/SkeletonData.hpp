@@ -25,7 +25,7 @@ struct SkeletonAttachment {
     Vector2 position{0.0f};  // centre, in the bone's space
     float rotation = 0;
     Vector2 scale{1.0f};
-    Vector2 size{1.0f};      // width and height before scale
+    Vector2 size{1.0f};  // width and height before scale
     Color color = Color::White();
 };
 
@@ -51,16 +51,22 @@ struct SkeletonEventData {
     std::string text;  // default text, a key may override it
 };
 
-enum class SkeletonCurve { Linear, Stepped, Smooth };
+enum class SkeletonCurve { Linear,
+                           Stepped,
+                           Smooth };
 
 struct SkeletonTimeline {
-    enum class Type { Rotate, Translate, Scale, Attachment, Color };
+    enum class Type { Rotate,
+                      Translate,
+                      Scale,
+                      Attachment,
+                      Color };
     Type type = Type::Rotate;
     int target = 0;  // bone index, or slot index for attachment and colour
     SkeletonCurve curve = SkeletonCurve::Linear;
     std::vector<float> times;
-    std::vector<Vector4> values;      // rotate: x; translate/scale: xy; colour: rgba
-    std::vector<std::string> names;   // attachment keys (empty = hide)
+    std::vector<Vector4> values;     // rotate: x; translate/scale: xy; colour: rgba
+    std::vector<std::string> names;  // attachment keys (empty = hide)
 };
 
 struct SkeletonEventKey {

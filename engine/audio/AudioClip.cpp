@@ -131,8 +131,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, co
     bool intFormat = format == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     bool floatFormat = format == kFormatFloat && (bits == 32 || bits == 64);
     if (!intFormat && !floatFormat)
-        return Bad(source, "format", "tag " + std::to_string(format) + " with " + std::to_string(bits) +
-                                         " bits per sample is not supported");
+        return Bad(source, "format", "tag " + std::to_string(format) + " with " + std::to_string(bits) + " bits per sample is not supported");
     size_t bytesPerSample = bits / 8;
     size_t frameBytes = bytesPerSample * channels;
     if (blockAlign != 0 && blockAlign != frameBytes)

@@ -9,7 +9,8 @@
 namespace engine {
 
 // What an exposed parameter drives on its group.
-enum class MixerParameter { VolumeDb, LowpassCutoff };
+enum class MixerParameter { VolumeDb,
+                            LowpassCutoff };
 
 // A tree of groups under "Master" and named parameters exposed on them, which the game
 // sets and reads (and tweens) by name. Volumes are in decibels, cutoffs in hertz.

@@ -79,19 +79,22 @@ protected:
 
 private:
     friend class AudioSystem;
-    enum class State : uint8_t { Stopped, Scheduled, Playing, Paused };
+    enum class State : uint8_t { Stopped,
+                                 Scheduled,
+                                 Playing,
+                                 Paused };
 
     std::shared_ptr<AudioClip> clip_;
     std::string outputName_;  // authored; resolved on the default mixer
     AudioSystem* system_ = nullptr;
     int registryIndex_ = -1;
-    int voice_ = -1;              // the main clip's voice, -1 when none
+    int voice_ = -1;  // the main clip's voice, -1 when none
     State state_ = State::Stopped;
     State pausedFrom_ = State::Stopped;
-    int64_t startSample_ = 0;     // when Scheduled: the system clock sample it starts at
-    int64_t pausedDelay_ = 0;     // when paused while Scheduled: samples still to wait
-    double startTime_ = 0;        // clip seconds a Play starts from
-    double virtualTime_ = 0;      // clip seconds while playing without a voice
+    int64_t startSample_ = 0;  // when Scheduled: the system clock sample it starts at
+    int64_t pausedDelay_ = 0;  // when paused while Scheduled: samples still to wait
+    double startTime_ = 0;     // clip seconds a Play starts from
+    double virtualTime_ = 0;   // clip seconds while playing without a voice
 };
 
 }  // namespace engine

@@ -18,8 +18,8 @@ struct ContactPoint {
 // What a behaviour learns about a collision: the other collider, its object and the
 // contact points of this step.
 struct Collision {
-    Collider* collider = nullptr;       // the other collider
-    GameObject* gameObject = nullptr;   // the other collider's object
+    Collider* collider = nullptr;      // the other collider
+    GameObject* gameObject = nullptr;  // the other collider's object
     Collider* thisCollider = nullptr;
     Vector3 relativeVelocity{0.0f};
     std::vector<ContactPoint> contacts;
@@ -56,7 +56,10 @@ protected:
 
 private:
     friend class World;
-    enum Hook : uint8_t { HookUpdate = 0, HookLate = 1, HookFixed = 2, HookCount = 3 };
+    enum Hook : uint8_t { HookUpdate = 0,
+                          HookLate = 1,
+                          HookFixed = 2,
+                          HookCount = 3 };
     // Cleared by the default hooks: the behaviour does not override that one.
     uint8_t overrides_ = 0b111;
     int slots_[HookCount] = {-1, -1, -1};

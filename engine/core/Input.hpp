@@ -10,10 +10,13 @@
 
 namespace engine {
 
-enum class PointerPhase : uint8_t { Down, Up, Move };
+enum class PointerPhase : uint8_t { Down,
+                                    Up,
+                                    Move };
 
 struct InputEvent {
-    enum class Kind : uint8_t { Pointer, Key } kind = Kind::Pointer;
+    enum class Kind : uint8_t { Pointer,
+                                Key } kind = Kind::Pointer;
     PointerPhase phase = PointerPhase::Move;
     Vector2 position{0.0f};  // window pixels, origin top left
     std::string key;         // "Escape", "Space", "F11", ...

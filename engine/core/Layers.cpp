@@ -38,7 +38,8 @@ LayerMask Layers::GetMask(std::initializer_list<std::string_view> names) {
     for (auto n : names) {
         int l = NameToLayer(n);
         if (l < 0) Log::Warning("unknown layer '" + std::string(n) + "' in a layer mask");
-        else m |= 1u << l;
+        else
+            m |= 1u << l;
     }
     return m;
 }
@@ -48,7 +49,8 @@ LayerMask Layers::GetMask(const std::vector<std::string>& names) {
     for (auto& n : names) {
         int l = NameToLayer(n);
         if (l < 0) Log::Warning("unknown layer '" + n + "' in a layer mask");
-        else m |= 1u << l;
+        else
+            m |= 1u << l;
     }
     return m;
 }

@@ -22,7 +22,8 @@ void Log::Write(LogLevel level, std::string_view message) {
         g_sink(level, message);
         return;
     }
-    const char* tag = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
+    const char* tag = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: "
+                                                                                : "error: ";
     std::fprintf(stderr, "leapline: %s%.*s\n", tag, static_cast<int>(message.size()), message.data());
 }
 

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Info,
+                      Warning,
+                      Error };
 
 class Log {
 public:

@@ -20,7 +20,8 @@ void Time::SetFixedDeltaTime(float seconds) {
     // Setting the scaled step directly (as a time manager does when it changes the
     // scale) is the same as setting the unscaled one under the current scale.
     if (s_.timeScale > 0) SetFixedUnscaledDeltaTime(seconds / s_.timeScale);
-    else s_.fixedDelta = 0;
+    else
+        s_.fixedDelta = 0;
 }
 
 void Time::BeginFrame(float unscaledSeconds) {

@@ -118,13 +118,15 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
 
 void Transform::Translate(const Vector3& delta, Space space) {
     if (space == Space::World) SetPosition(position() + delta);
-    else SetPosition(position() + TransformDirection(delta));
+    else
+        SetPosition(position() + TransformDirection(delta));
 }
 
 void Transform::Rotate(const Vector3& euler, Space space) {
     Quaternion q = math::Euler(euler);
     if (space == Space::Self) SetLocalRotation(localRotation_ * q);
-    else SetRotation(q * rotation());
+    else
+        SetRotation(q * rotation());
 }
 
 void Transform::LookAt(const Vector3& target, const Vector3& up) {

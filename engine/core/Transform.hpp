@@ -9,7 +9,8 @@ namespace engine {
 
 class GameObject;
 
-enum class Space { World, Self };
+enum class Space { World,
+                   Self };
 
 // Position, rotation and scale relative to a parent, with ordered children. The world
 // matrix is cached and recomputed lazily after a change anywhere above.

@@ -106,8 +106,10 @@ void World::Walk(int hook) {
         if (!b) continue;
         uint8_t bit = static_cast<uint8_t>(1u << hook);
         if (hook == Behaviour::HookUpdate) b->Update();
-        else if (hook == Behaviour::HookLate) b->LateUpdate();
-        else b->FixedUpdate();
+        else if (hook == Behaviour::HookLate)
+            b->LateUpdate();
+        else
+            b->FixedUpdate();
         if (!(b->overrides_ & bit)) Unregister(*b, hook);
     }
     if (hookDirty_[hook]) {

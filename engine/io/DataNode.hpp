@@ -17,7 +17,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class DataKind : uint8_t { Null, Scalar, List, Map };
+enum class DataKind : uint8_t { Null,
+                                Scalar,
+                                List,
+                                Map };
 
 // One value of a parsed YAML or JSON file: null, a scalar (kept as its text, so numbers
 // convert exactly), a list or a map with keys in file order. Every node remembers its

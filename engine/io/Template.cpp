@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-const char* const kObjectKeys[] = {"name",  "layer",      "active",   "position", "rotation",
+const char* const kObjectKeys[] = {"name", "layer", "active", "position", "rotation",
                                    "scale", "components", "children", "template"};
 
 // Nested templates deeper than this are a loop (a template that includes itself).
@@ -51,8 +51,10 @@ TemplateObject ParseObject(const DataNode& n, const std::string& defaultName,
     bool included = include && !include->IsNull();
     o.line = n.line();
     if (parentPath.empty()) o.name = n.Get<std::string>("name", defaultName);
-    else if (included) o.name = n.Get<std::string>("name", o.name);
-    else o.name = n.Get<std::string>("name");
+    else if (included)
+        o.name = n.Get<std::string>("name", o.name);
+    else
+        o.name = n.Get<std::string>("name");
     o.path = parentPath.empty() ? o.name : parentPath + "/" + o.name;
     if (included) {
         Rebase(o, o.path);

@@ -50,8 +50,10 @@ ShapeUpdate CapsuleCollider::UpdateShape(detail::ColliderState& s, const Vector3
     // Bullet's capsule cannot be resized in place; capsules are few and rarely scaled.
     s.retired = std::move(s.shape);
     if (axis == 0) s.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-    else if (axis == 1) s.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-    else s.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+    else if (axis == 1)
+        s.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+    else
+        s.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
     s.builtDims = dims;
     return ShapeUpdate::Replaced;
 }

@@ -15,9 +15,14 @@ namespace detail {
 struct ColliderState;
 }
 
-enum class ColliderKind { Box, Sphere, Capsule, Mesh };
+enum class ColliderKind { Box,
+                          Sphere,
+                          Capsule,
+                          Mesh };
 // What bringing a shape up to date did.
-enum class ShapeUpdate { Same, Resized, Replaced };
+enum class ShapeUpdate { Same,
+                         Resized,
+                         Replaced };
 
 // A collision volume on a scene object. A collider on an object with a live Rigidbody
 // (on the object or a parent) moves with that body; any other collider follows its

@@ -72,7 +72,11 @@ int Compare(const Pair& x, const Pair& y) {
     return 0;
 }
 
-enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+enum class EventKind { TriggerEnter,
+                       TriggerStay,
+                       TriggerExit,
+                       CollisionEnter,
+                       CollisionExit };
 
 bool Near(const Vector3& a, const Vector3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vector3(1e-4f))); }
 bool Near(const Quaternion& a, const Quaternion& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-7f; }
@@ -328,7 +332,8 @@ struct PhysicsWorld::Impl {
         float mass = std::max(b.mass(), 1e-6f);
         btVector3 inertia(0, 0, 0);
         if (!s.children.empty()) s.body->getCollisionShape()->calculateLocalInertia(mass, inertia);
-        else inertia = btVector3(1, 1, 1) * (0.1f * mass);  // a body with no shape: a half-unit ball
+        else
+            inertia = btVector3(1, 1, 1) * (0.1f * mass);  // a body with no shape: a half-unit ball
         s.body->setMassProps(mass, inertia);
         s.body->updateInertiaTensor();
     }
@@ -430,7 +435,8 @@ struct PhysicsWorld::Impl {
         stays.clear();
         size_t i = 0, j = 0;
         while (i < prev.size() || j < cur.size()) {
-            int cmp = i == prev.size() ? 1 : j == cur.size() ? -1 : Compare(prev[i], cur[j]);
+            int cmp = i == prev.size() ? 1 : j == cur.size() ? -1
+                                                             : Compare(prev[i], cur[j]);
             if (cmp < 0) {
                 exits.push_back(static_cast<uint32_t>(i++));
             } else if (cmp > 0) {
@@ -1115,7 +1121,8 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
         ColliderState& cs = State(*c);
         cs.body = &b;
         if (c->isTrigger()) impl_->AddOwnObject(*c);
-        else s.solids.push_back(c);
+        else
+            s.solids.push_back(c);
     }
     impl_->RebuildBody(b);
 }

@@ -19,7 +19,8 @@ struct RaycastHit {
 };
 
 // Whether queries see trigger volumes.
-enum class QueryTriggers { Ignore, Collide };
+enum class QueryTriggers { Ignore,
+                           Collide };
 
 inline constexpr LayerMask AllLayers = ~0u;
 

@@ -201,9 +201,12 @@ std::string Escape(std::string_view s) {
     out.reserve(s.size());
     for (char c : s) {
         if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
     }
     return out;
 }
@@ -217,7 +220,8 @@ std::string Unescape(std::string_view s) {
             continue;
         }
         char c = s[++i];
-        out += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+        out += c == 'n' ? '\n' : c == 'r' ? '\r'
+                                          : c;
     }
     return out;
 }

@@ -173,7 +173,8 @@ bool HandleControllerEvent(const SDL_Event& e) {
             if (!p || e.caxis.axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return true;
             const float travel = float(e.caxis.value) / 32767.0f;
             if (!p->trigger && travel >= GameControllers::triggerPress) SetFinger(p->trigger, true);
-            else if (p->trigger && travel <= GameControllers::triggerRelease) SetFinger(p->trigger, false);
+            else if (p->trigger && travel <= GameControllers::triggerRelease)
+                SetFinger(p->trigger, false);
             return true;
         }
         default: return false;

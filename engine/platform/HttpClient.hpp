@@ -25,9 +25,9 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    int status = 0;      // 0 when no answer came (refused, timed out, bad address)
+    int status = 0;  // 0 when no answer came (refused, timed out, bad address)
     std::string body;
-    std::string error;   // why there was no answer; never contains the address
+    std::string error;  // why there was no answer; never contains the address
     bool ok() const { return status >= 200 && status < 300; }
 };
 

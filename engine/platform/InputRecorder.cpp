@@ -35,7 +35,8 @@ void InputRecorder::Events(int64_t frame, const std::vector<InputEvent>& events)
             if (InputScript::IsKnownKey(e.key)) std::fprintf(file_, "%lld key %s\n", f, e.key.c_str());
             continue;
         }
-        const char* phase = e.phase == PointerPhase::Down ? "down" : e.phase == PointerPhase::Up ? "up" : "move";
+        const char* phase = e.phase == PointerPhase::Down ? "down" : e.phase == PointerPhase::Up ? "up"
+                                                                                                 : "move";
         // Nine significant digits give the same float back when the script is read.
         std::fprintf(file_, "%lld %s %.9g %.9g\n", f, phase, double(e.position.x), double(e.position.y));
     }

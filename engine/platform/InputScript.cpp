@@ -29,8 +29,8 @@ constexpr const char* headerMark = "# leapline input:";
 
 // The names the platform layer gives keys, as a script may write them.
 bool InputScript::IsKnownKey(const std::string& k) {
-    static const char* const named[] = {"Escape", "Return", "Space",  "Tab",  "Backspace",
-                                        "Up",     "Down",   "Left",   "Right"};
+    static const char* const named[] = {"Escape", "Return", "Space", "Tab", "Backspace",
+                                        "Up", "Down", "Left", "Right"};
     for (const char* n : named)
         if (k == n) return true;
     if (k.size() == 1 && ((k[0] >= 'A' && k[0] <= 'Z') || (k[0] >= '0' && k[0] <= '9'))) return true;
@@ -131,7 +131,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         } else if (kind == "down" || kind == "up" || kind == "move") {
             if (w.size() != 4) fail("a pointer event takes X and Y");
             e.event.kind = InputEvent::Kind::Pointer;
-            e.event.phase = kind == "down" ? PointerPhase::Down : kind == "up" ? PointerPhase::Up : PointerPhase::Move;
+            e.event.phase = kind == "down" ? PointerPhase::Down : kind == "up" ? PointerPhase::Up
+                                                                               : PointerPhase::Move;
             if (!ParseFloat(w[2], e.event.position.x) || !ParseFloat(w[3], e.event.position.y))
                 fail("X and Y must be finite numbers, got '" + w[2] + "' and '" + w[3] + "'");
         } else if (kind == "quit") {

@@ -34,7 +34,10 @@ public:
         int64_t frame;
         InputEvent event;
     };
-    enum class WindowChange { FocusLost, FocusGained, Minimised, Restored };
+    enum class WindowChange { FocusLost,
+                              FocusGained,
+                              Minimised,
+                              Restored };
     struct WindowEntry {
         int64_t frame;
         WindowChange change;

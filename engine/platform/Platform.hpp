@@ -60,9 +60,9 @@ PixelRect LetterboxRect(int width, int height);
 class Platform {
 public:
     struct Callbacks {
-        std::function<void(bool)> focus;   // focus gained (true) or lost
-        std::function<void(bool)> pause;   // minimised (true) or restored
-        std::function<void()> quit;        // the window was closed
+        std::function<void(bool)> focus;  // focus gained (true) or lost
+        std::function<void(bool)> pause;  // minimised (true) or restored
+        std::function<void()> quit;       // the window was closed
         std::function<void(int, int)> resized;
     };
 

@@ -30,7 +30,8 @@ int64_t Runner::Run(const RunOptions& options) {
     platform_.SetCallbacks(callbacks);
     auto onWindow = [&callbacks](InputScript::WindowChange c) {
         if (c == C::FocusLost || c == C::FocusGained) callbacks.focus(c == C::FocusGained);
-        else callbacks.pause(c == C::Minimised);
+        else
+            callbacks.pause(c == C::Minimised);
     };
 
     double last = platform_.Now();

@@ -19,7 +19,7 @@
 namespace engine {
 
 struct RunOptions {
-    int64_t frames = -1;             // stop after this many frames; -1 runs until quit
+    int64_t frames = -1;  // stop after this many frames; -1 runs until quit
     float headlessFrame = 1.0f / 60.0f;
     // Windowed frames a second at most (0: no cap); see FramePacing.
     int frameCap = 0;

@@ -312,7 +312,6 @@ private:
 }  // namespace
 
 std::unique_ptr<Platform> CreateSdlPlatform(const WindowOptions& options) {
-
     auto p = std::make_unique<SdlPlatform>(options);
     return p;
 }

@@ -108,8 +108,7 @@ struct ShapeFields : Fields {
     void VisitFields(FieldVisitor& v) override {
         v.Field("enabled", s.enabled);
         v.Enum("type", s.type,
-               {{"Sphere", ParticleShape::Sphere}, {"Cone", ParticleShape::Cone}, {"Box", ParticleShape::Box},
-                {"Mesh", ParticleShape::Mesh}});
+               {{"Sphere", ParticleShape::Sphere}, {"Cone", ParticleShape::Cone}, {"Box", ParticleShape::Box}, {"Mesh", ParticleShape::Mesh}});
         v.Field("radius", s.radius);
         v.Field("angle", s.angle);
         v.Field("radiusThickness", s.radiusThickness);
@@ -171,8 +170,7 @@ void Renderer::VisitFields(FieldVisitor& v) {
         if (!n.empty()) materials.push_back(Material::Find(n));
     if (!materials.empty()) SetSharedMaterials(std::move(materials));
     v.Enum("shadowCastingMode", shadowCastingMode,
-           {{"Off", ShadowCastingMode::Off}, {"On", ShadowCastingMode::On}, {"TwoSided", ShadowCastingMode::TwoSided},
-            {"ShadowsOnly", ShadowCastingMode::ShadowsOnly}});
+           {{"Off", ShadowCastingMode::Off}, {"On", ShadowCastingMode::On}, {"TwoSided", ShadowCastingMode::TwoSided}, {"ShadowsOnly", ShadowCastingMode::ShadowsOnly}});
     v.Field("receiveShadows", receiveShadows);
 }
 
@@ -193,8 +191,7 @@ void Camera::VisitFields(FieldVisitor& v) {
     v.Field("orthographic", orthographic);
     v.Field("orthographicSize", orthographicSize);
     v.Enum("clearFlags", clearFlags,
-           {{"SolidColor", CameraClearFlags::SolidColor}, {"Depth", CameraClearFlags::Depth},
-            {"Nothing", CameraClearFlags::Nothing}});
+           {{"SolidColor", CameraClearFlags::SolidColor}, {"Depth", CameraClearFlags::Depth}, {"Nothing", CameraClearFlags::Nothing}});
     v.Field("backgroundColor", backgroundColor);
     v.Field("depth", depth);
     v.Field("rect", rect);

@@ -20,7 +20,9 @@ namespace engine {
 
 class RenderTexture;
 
-enum class CameraClearFlags : uint8_t { SolidColor, Depth, Nothing };
+enum class CameraClearFlags : uint8_t { SolidColor,
+                                        Depth,
+                                        Nothing };
 
 class Camera : public Component {
 public:

@@ -15,7 +15,7 @@ class Texture;
 struct Vertex2D {
     Vector2 position;  // drawable pixels, origin top left
     Vector2 uv;
-    Color color;       // multiplied with the texture
+    Color color;  // multiplied with the texture
 };
 
 struct ClipRect {
@@ -30,7 +30,7 @@ public:
     virtual void Triangles(const Texture* texture, const Vertex2D* vertices, size_t vertexCount,
                            const uint16_t* indices, size_t indexCount, bool alphaOnly = false) = 0;
     virtual void SetClip(const ClipRect& clip) = 0;
-    virtual int width() const = 0;   // drawable size in pixels
+    virtual int width() const = 0;  // drawable size in pixels
     virtual int height() const = 0;
     // Draw calls issued so far this frame (for benchmarks).
     virtual int drawCalls() const = 0;

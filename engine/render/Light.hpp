@@ -7,8 +7,10 @@
 
 namespace engine {
 
-enum class LightType : uint8_t { Directional, Point };
-enum class LightShadows : uint8_t { None, Soft };
+enum class LightType : uint8_t { Directional,
+                                 Point };
+enum class LightShadows : uint8_t { None,
+                                    Soft };
 
 class Light : public Component {
 public:

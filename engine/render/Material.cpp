@@ -135,14 +135,19 @@ std::shared_ptr<Material> Material::Load(const std::string& path, const std::str
             } else if (key == "blend") {
                 std::string b = v.As<std::string>();
                 if (b == "alpha") m->SetBlend(BlendMode::Alpha);
-                else if (b == "additive") m->SetBlend(BlendMode::Additive);
-                else v.Warn("expected alpha or additive, got '" + b + "'");
+                else if (b == "additive")
+                    m->SetBlend(BlendMode::Additive);
+                else
+                    v.Warn("expected alpha or additive, got '" + b + "'");
             } else if (key == "cull") {
                 std::string c = v.As<std::string>();
                 if (c == "back") m->SetCull(CullMode::Back);
-                else if (c == "front") m->SetCull(CullMode::Front);
-                else if (c == "off") m->SetCull(CullMode::Off);
-                else v.Warn("expected back, front or off, got '" + c + "'");
+                else if (c == "front")
+                    m->SetCull(CullMode::Front);
+                else if (c == "off")
+                    m->SetCull(CullMode::Off);
+                else
+                    v.Warn("expected back, front or off, got '" + c + "'");
             } else if (!key.empty() && key[0] == '_') {
                 if (v.IsList()) {
                     Vector4 vec(0.0f);

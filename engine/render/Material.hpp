@@ -26,8 +26,11 @@ namespace engine {
 
 class Texture;
 
-enum class BlendMode : uint8_t { Alpha, Additive };
-enum class CullMode : uint8_t { Back, Front, Off };
+enum class BlendMode : uint8_t { Alpha,
+                                 Additive };
+enum class CullMode : uint8_t { Back,
+                                Front,
+                                Off };
 
 class Material {
 public:

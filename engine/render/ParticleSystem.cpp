@@ -95,7 +95,7 @@ void ParticleSystem::Emit(int count) {
     Matrix4 shapeToSystem = glm::translate(Matrix4(1.0f), shape.position) * glm::mat4_cast(math::Euler(shape.rotation));
     // Shape space to the space particles live in.
     Matrix4 m = main.simulationSpace == ParticleSpace::World ? transform().localToWorldMatrix() * shapeToSystem
-                                                              : shapeToSystem;
+                                                             : shapeToSystem;
     for (int i = 0; i < count; ++i) EmitOne(m);
 }
 

@@ -52,9 +52,14 @@ struct ParticleBurst {
     float interval = 0.01f;
 };
 
-enum class ParticleShape : uint8_t { Sphere, Cone, Box, Mesh };
-enum class ParticleSpace : uint8_t { Local, World };
-enum class ParticleRenderMode : uint8_t { Billboard, Mesh };
+enum class ParticleShape : uint8_t { Sphere,
+                                     Cone,
+                                     Box,
+                                     Mesh };
+enum class ParticleSpace : uint8_t { Local,
+                                     World };
+enum class ParticleRenderMode : uint8_t { Billboard,
+                                          Mesh };
 
 class ParticleSystem : public Renderer {
 public:
@@ -68,8 +73,8 @@ public:
         FloatRange startSize{1.0f};
         FloatRange startRotation{0.0f};  // degrees
         ColorRange startColor;
-        float gravityModifier = 0;       // times 9.81 downwards
-        float drag = 0;                  // fraction of speed lost per second
+        float gravityModifier = 0;  // times 9.81 downwards
+        float drag = 0;             // fraction of speed lost per second
         ParticleSpace simulationSpace = ParticleSpace::Local;
         int maxParticles = 1000;
         float simulationSpeed = 1;
@@ -88,12 +93,12 @@ public:
         bool enabled = true;
         ParticleShape type = ParticleShape::Cone;
         float radius = 1;
-        float angle = 25;             // cone half-angle, degrees
-        float radiusThickness = 1;    // 1 fills the volume, 0 emits from the surface
+        float angle = 25;           // cone half-angle, degrees
+        float radiusThickness = 1;  // 1 fills the volume, 0 emits from the surface
         Vector3 boxSize{1.0f};
         std::shared_ptr<Mesh> mesh;
         Vector3 position{0.0f};
-        Vector3 rotation{0.0f};       // Euler degrees
+        Vector3 rotation{0.0f};  // Euler degrees
     } shape;
     struct ColorOverLifetime {
         bool enabled = false;

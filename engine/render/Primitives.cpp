@@ -166,9 +166,9 @@ void Primitives::AddTorus(MeshBuilder& b, float radius, float tube, int segments
 
 void Primitives::AddRamp(MeshBuilder& b, const Vector3& size) {
     Vector3 h = size * 0.5f;
-    Vector3 fl(-h.x, -h.y, -h.z), fr(h.x, -h.y, -h.z);   // front bottom edge
-    Vector3 bl(-h.x, -h.y, h.z), br(h.x, -h.y, h.z);     // back bottom edge
-    Vector3 tl(-h.x, h.y, h.z), tr(h.x, h.y, h.z);       // back top edge
+    Vector3 fl(-h.x, -h.y, -h.z), fr(h.x, -h.y, -h.z);  // front bottom edge
+    Vector3 bl(-h.x, -h.y, h.z), br(h.x, -h.y, h.z);    // back bottom edge
+    Vector3 tl(-h.x, h.y, h.z), tr(h.x, h.y, h.z);      // back top edge
     b.Quad(fl, fr, br, bl, {0, -1, 0});
     b.Quad(bl, br, tr, tl, {0, 0, 1});
     b.Quad(fl, tl, tr, fr, {0, size.z, -size.y});

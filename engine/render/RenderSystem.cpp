@@ -47,13 +47,13 @@ static_assert(sizeof(InstanceData) == 96, "instance records are 96 bytes");
 struct DrawItem {
     int queue = 0;
     const Material* material = nullptr;
-    const Mesh* mesh = nullptr;       // null for stream geometry
+    const Mesh* mesh = nullptr;  // null for stream geometry
     const Renderer* renderer = nullptr;
     uint32_t indexStart = 0, indexCount = 0;
-    uint32_t payload = 0;             // instance record (mesh) or nothing (stream)
-    float distance = 0;               // to the camera: the box (opaque) or the origin
-    float groupDistance = 0;          // opaque: the nearest of its instanced group
-    bool ownBlock = false;            // the renderer's block sets more than colours
+    uint32_t payload = 0;     // instance record (mesh) or nothing (stream)
+    float distance = 0;       // to the camera: the box (opaque) or the origin
+    float groupDistance = 0;  // opaque: the nearest of its instanced group
+    bool ownBlock = false;    // the renderer's block sets more than colours
 };
 
 // Items drawn by one instanced call in a camera pass.
@@ -869,7 +869,8 @@ struct RenderSystem::Impl {
     // copied into the middle of the window at the end of the frame.
     void BindScreen() {
         if (screenTarget) screenTarget->Bind();
-        else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        else
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
     void RenderOne(Camera& cam, bool screenShadows) {

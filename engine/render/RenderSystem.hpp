@@ -57,11 +57,11 @@ public:
     static void DrawOverlays(Draw2D& draw);
 
     struct FrameStats {
-        int drawCalls = 0;        // everything: shadows, scene, post effect, overlays
+        int drawCalls = 0;  // everything: shadows, scene, post effect, overlays
         int sceneDrawCalls = 0;
         int shadowDrawCalls = 0;
         int overlayDrawCalls = 0;
-        int instances = 0;        // mesh instances drawn in camera passes
+        int instances = 0;  // mesh instances drawn in camera passes
         int triangles = 0;
         int cameras = 0;
     };

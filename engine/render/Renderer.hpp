@@ -13,7 +13,10 @@
 
 namespace engine {
 
-enum class ShadowCastingMode : uint8_t { Off, On, TwoSided, ShadowsOnly };
+enum class ShadowCastingMode : uint8_t { Off,
+                                         On,
+                                         TwoSided,
+                                         ShadowsOnly };
 
 class Renderer : public Component {
 public:
@@ -46,7 +49,11 @@ public:
     virtual Bounds bounds() const = 0;
 
     // Renderer's side.
-    enum class Kind : uint8_t { Mesh, Skinned, Particles, Trail, Line };
+    enum class Kind : uint8_t { Mesh,
+                                Skinned,
+                                Particles,
+                                Trail,
+                                Line };
     virtual Kind kind() const = 0;
     // Particles and trails advance once per frame after LateUpdate.
     virtual void Simulate(float /*deltaTime*/, float /*unscaledDeltaTime*/) {}

@@ -35,8 +35,12 @@ GLuint Compile(GLenum type, const char* body, const std::string& shaderName, uns
 // Values a property takes when nothing sets it.
 bool DefaultValue(const std::string& name, Vector4& out) {
     static const std::map<std::string, Vector4> defaults = {
-        {"_BaseColor", {1, 1, 1, 1}}, {"_FinalColor", {1, 1, 1, 0}}, {"_Fog", {1, 0, 0, 0}},
-        {"_Soft", {1, 0, 0, 0}},      {"_HoleRadius", {1, 0, 0, 0}}, {"_Center", {0.5f, 0.5f, 0, 0}},
+        {"_BaseColor", {1, 1, 1, 1}},
+        {"_FinalColor", {1, 1, 1, 0}},
+        {"_Fog", {1, 0, 0, 0}},
+        {"_Soft", {1, 0, 0, 0}},
+        {"_HoleRadius", {1, 0, 0, 0}},
+        {"_Center", {0.5f, 0.5f, 0, 0}},
     };
     auto it = defaults.find(name);
     if (it == defaults.end()) return false;

@@ -14,7 +14,9 @@ namespace engine {
 class Texture;
 
 struct ShaderValue {
-    enum class Kind : uint8_t { Float, Vector, Texture };
+    enum class Kind : uint8_t { Float,
+                                Vector,
+                                Texture };
     Kind kind = Kind::Float;
     Vector4 value{0.0f};
     std::shared_ptr<Texture> texture;

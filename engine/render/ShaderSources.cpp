@@ -5,34 +5,34 @@
 namespace engine {
 namespace {
 
-#define MESH_INPUTS                                  \
-    "layout(location = 0) in vec3 a_Position;\n"     \
-    "layout(location = 1) in vec3 a_Normal;\n"       \
-    "layout(location = 2) in vec4 a_Color;\n"        \
-    "layout(location = 3) in vec2 a_UV;\n"           \
-    "layout(location = 4) in vec4 i_Model0;\n"       \
-    "layout(location = 5) in vec4 i_Model1;\n"       \
-    "layout(location = 6) in vec4 i_Model2;\n"       \
-    "layout(location = 7) in vec4 i_Model3;\n"       \
-    "layout(location = 8) in vec4 i_BaseColor;\n"    \
+#define MESH_INPUTS                               \
+    "layout(location = 0) in vec3 a_Position;\n"  \
+    "layout(location = 1) in vec3 a_Normal;\n"    \
+    "layout(location = 2) in vec4 a_Color;\n"     \
+    "layout(location = 3) in vec2 a_UV;\n"        \
+    "layout(location = 4) in vec4 i_Model0;\n"    \
+    "layout(location = 5) in vec4 i_Model1;\n"    \
+    "layout(location = 6) in vec4 i_Model2;\n"    \
+    "layout(location = 7) in vec4 i_Model3;\n"    \
+    "layout(location = 8) in vec4 i_BaseColor;\n" \
     "layout(location = 9) in vec4 i_FinalColor;\n"
 
 // View-depth fog into the location's colours (see Shader.hpp for the globals).
-#define FOG_CHUNK                                                                          \
-    "uniform vec4 fogOffset;\n"                                                            \
-    "uniform vec4 fogDistances;\n"                                                         \
-    "uniform vec4 startColor;\n"                                                           \
-    "uniform vec4 endColor;\n"                                                             \
-    "uniform vec3 u_CameraPos;\n"                                                          \
-    "uniform vec3 u_CameraForward;\n"                                                      \
-    "vec3 ApplyFog(vec3 c, vec3 world) {\n"                                                \
-    "    if (fogDistances.w <= 0.0) return c;\n"                                           \
-    "    float depth = dot(world - u_CameraPos, u_CameraForward);\n"                       \
-    "    float d = max(depth - fogOffset.x, 0.0) + max(fogOffset.y - world.y, 0.0);\n"     \
+#define FOG_CHUNK                                                                                    \
+    "uniform vec4 fogOffset;\n"                                                                      \
+    "uniform vec4 fogDistances;\n"                                                                   \
+    "uniform vec4 startColor;\n"                                                                     \
+    "uniform vec4 endColor;\n"                                                                       \
+    "uniform vec3 u_CameraPos;\n"                                                                    \
+    "uniform vec3 u_CameraForward;\n"                                                                \
+    "vec3 ApplyFog(vec3 c, vec3 world) {\n"                                                          \
+    "    if (fogDistances.w <= 0.0) return c;\n"                                                     \
+    "    float depth = dot(world - u_CameraPos, u_CameraForward);\n"                                 \
+    "    float d = max(depth - fogOffset.x, 0.0) + max(fogOffset.y - world.y, 0.0);\n"               \
     "    float ct = fogDistances.y > 0.0 ? clamp((d - fogDistances.x) / fogDistances.y, 0.0, 1.0)\n" \
-    "                                    : step(fogDistances.x, d);\n"                     \
-    "    float a = clamp((d - fogDistances.z) / fogDistances.w, 0.0, 1.0);\n"              \
-    "    return mix(c, mix(startColor.rgb, endColor.rgb, ct), a);\n"                       \
+    "                                    : step(fogDistances.x, d);\n"                               \
+    "    float a = clamp((d - fogDistances.z) / fogDistances.w, 0.0, 1.0);\n"                        \
+    "    return mix(c, mix(startColor.rgb, endColor.rgb, ct), a);\n"                                 \
     "}\n"
 
 const char* kMeshVertex = MESH_INPUTS
@@ -84,8 +84,7 @@ const char* kLitFragment =
     "uniform int u_PointCount;\n"
     "uniform vec4 u_PointPos[8];\n"
     "uniform vec4 u_PointColor[8];\n"
-    "#endif\n"
-    FOG_CHUNK
+    "#endif\n" FOG_CHUNK
     "float Shadow(float ndl) {\n"
     "    if (u_ShadowOn == 0) return 1.0;\n"
     "    vec3 p = v_Shadow.xyz / v_Shadow.w * 0.5 + 0.5;\n"
@@ -128,8 +127,7 @@ const char* kUnlitFragment =
     "in vec4 v_Shadow;\n"
     "out vec4 o_Color;\n"
     "uniform sampler2D _BaseMap;\n"
-    "uniform float _Fog;\n"
-    FOG_CHUNK
+    "uniform float _Fog;\n" FOG_CHUNK
     "void main() {\n"
     "    vec4 base = v_Color * texture(_BaseMap, v_UV);\n"
     "    vec3 c = mix(base.rgb, v_Final.rgb, v_Final.a);\n"
@@ -168,8 +166,7 @@ const char* kParticlesFragment =
     "out vec4 o_Color;\n"
     "uniform sampler2D _BaseMap;\n"
     "uniform float _Soft;\n"
-    "uniform float _Fog;\n"
-    FOG_CHUNK
+    "uniform float _Fog;\n" FOG_CHUNK
     "void main() {\n"
     "    vec4 c = v_Color * texture(_BaseMap, v_UV);\n"
     "    if (_Soft > 0.5) {\n"

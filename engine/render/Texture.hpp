@@ -9,8 +9,10 @@
 
 namespace engine {
 
-enum class TextureFilter : uint8_t { Nearest, Linear };
-enum class TextureFormat : uint8_t { RGBA8, R8 };
+enum class TextureFilter : uint8_t { Nearest,
+                                     Linear };
+enum class TextureFormat : uint8_t { RGBA8,
+                                     R8 };
 
 class Texture {
 public:

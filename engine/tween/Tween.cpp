@@ -46,9 +46,15 @@ Vector4 ReadChannel(const TweenNode& n) {
 
 void WriteChannel(TweenNode& n, const Vector4& v) {
     switch (n.channel) {
-        case Channel::Float: if (n.setFloat) n.setFloat(v.x); break;
-        case Channel::Vector: if (n.setVector) n.setVector(Vector3(v)); break;
-        case Channel::Color: if (n.setColor) n.setColor(Color(v.x, v.y, v.z, v.w)); break;
+        case Channel::Float:
+            if (n.setFloat) n.setFloat(v.x);
+            break;
+        case Channel::Vector:
+            if (n.setVector) n.setVector(Vector3(v));
+            break;
+        case Channel::Color:
+            if (n.setColor) n.setColor(Color(v.x, v.y, v.z, v.w));
+            break;
         case Channel::Position: n.transform->SetPosition(Vector3(v)); break;
         case Channel::LocalPosition: n.transform->SetLocalPosition(Vector3(v)); break;
         case Channel::Scale: n.transform->SetLocalScale(Vector3(v)); break;
@@ -110,7 +116,8 @@ void ApplyTweener(TweenNode& n, float local, int iter, int inc) {
             Quaternion q = glm::normalize(a * (1.0f - e) + b * e);
             if (e < 0.0f || e > 1.0f) q = glm::normalize(glm::slerp(a, b, e));
             if (n.rotationLocal) n.transform->SetLocalRotation(q);
-            else n.transform->SetRotation(q);
+            else
+                n.transform->SetRotation(q);
             break;
         }
         case TweenKind::Shake: {
@@ -206,7 +213,8 @@ void GotoNode(TweenNode& n, float pos, int inc) {
         if (iter > prevIter) {
             // Finish the iteration we were in, then enter the new one.
             if (n.kind == TweenKind::Sequence) RenderSequence(n, DirectedLocal(n, prevIter, d), prevIter, inc);
-            else ApplyTweener(n, DirectedLocal(n, prevIter, d), prevIter, inc);
+            else
+                ApplyTweener(n, DirectedLocal(n, prevIter, d), prevIter, inc);
             if (!n.alive) return;
             for (int k = prevIter; k < iter; ++k)
                 if (n.onStepComplete) n.onStepComplete();
@@ -224,7 +232,8 @@ void GotoNode(TweenNode& n, float pos, int inc) {
     }
     float L = DirectedLocal(n, iter, local);
     if (n.kind == TweenKind::Sequence) RenderSequence(n, L, iter, inc);
-    else ApplyTweener(n, L, iter, inc);
+    else
+        ApplyTweener(n, L, iter, inc);
     if (!n.alive) return;
     bool reachedEnd = pos >= n.FullDuration() && n.position < n.FullDuration();
     n.position = pos;
@@ -307,8 +316,10 @@ bool Tween::IsComplete() const {
     return n && n->complete;
 }
 
-#define TWEEN_SET(stmt)                  \
-    if (TweenNode* n = Node()) { stmt; } \
+#define TWEEN_SET(stmt)          \
+    if (TweenNode* n = Node()) { \
+        stmt;                    \
+    }                            \
     return *this
 
 Tween& Tween::SetEase(Ease ease) { TWEEN_SET(n->ease = ease; n->curve = nullptr); }
@@ -420,7 +431,8 @@ void Tween::Restart() {
     if (!n || n->parent) return;
     if (n->started) {
         if (n->kind == TweenKind::Sequence) RewindChildren(*n, 0);
-        else if (n->kind != TweenKind::Callback && n->kind != TweenKind::Interval) ApplyTweener(*n, 0, 0, 0);
+        else if (n->kind != TweenKind::Callback && n->kind != TweenKind::Interval)
+            ApplyTweener(*n, 0, 0, 0);
     }
     n->position = 0;
     n->lastIteration = 0;

@@ -19,7 +19,9 @@ class Curve;
 class Transform;
 struct TweenNode;
 
-enum class LoopType { Restart, Yoyo, Incremental };
+enum class LoopType { Restart,
+                      Yoyo,
+                      Incremental };
 using TweenCallback = std::function<void()>;
 
 // Ids are hashed names, so that comparing and storing them allocates nothing.

@@ -20,7 +20,7 @@ struct ShapedGlyph {
 // A rasterised glyph in the font's glyph atlas.
 struct AtlasGlyph {
     int x = 0, y = 0, width = 0, height = 0;  // atlas pixels, origin top left
-    int left = 0, top = 0;  // bitmap's top-left corner from the pen on the baseline (y up)
+    int left = 0, top = 0;                    // bitmap's top-left corner from the pen on the baseline (y up)
 };
 
 // An OpenType font shaped with HarfBuzz and rasterised with FreeType into one

@@ -6,11 +6,18 @@
 
 namespace engine {
 
-enum class ImageType : uint8_t { Simple, Sliced, Filled };
-enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
+enum class ImageType : uint8_t { Simple,
+                                 Sliced,
+                                 Filled };
+enum class FillMethod : uint8_t { Horizontal,
+                                  Vertical,
+                                  Radial360 };
 // Where filling starts: Horizontal 0 = left, 1 = right; Vertical 0 = bottom, 1 = top;
 // Radial360 0 = bottom, 1 = right, 2 = top, 3 = left.
-enum class FillOrigin : uint8_t { Origin0, Origin1, Origin2, Origin3 };
+enum class FillOrigin : uint8_t { Origin0,
+                                  Origin1,
+                                  Origin2,
+                                  Origin3 };
 
 // A sprite (or plain colour without one) stretched over the rectangle: simple,
 // 9-sliced or filled. A sliced image with a horizontal or vertical fill below 1

@@ -7,14 +7,14 @@ class GameObject;
 
 // What a pointer handler learns about the single pointer.
 struct PointerEventData {
-    Vector2 position{0.0f};       // window pixels, origin top left
-    Vector2 delta{0.0f};          // since the previous event
-    Vector2 pressPosition{0.0f};  // where the current press went down
-    bool pressed = false;         // the pointer is held
-    GameObject* pointerPress = nullptr;   // the receiver that got the down
-    GameObject* pointerEnter = nullptr;   // the receiver under the pointer
-    GameObject* rawTarget = nullptr;      // the topmost raycast target hit, if any
-    bool eligibleForClick = false;        // released over the receiver that got the down
+    Vector2 position{0.0f};              // window pixels, origin top left
+    Vector2 delta{0.0f};                 // since the previous event
+    Vector2 pressPosition{0.0f};         // where the current press went down
+    bool pressed = false;                // the pointer is held
+    GameObject* pointerPress = nullptr;  // the receiver that got the down
+    GameObject* pointerEnter = nullptr;  // the receiver under the pointer
+    GameObject* rawTarget = nullptr;     // the topmost raycast target hit, if any
+    bool eligibleForClick = false;       // released over the receiver that got the down
     bool used = false;
     void Use() { used = true; }
 };

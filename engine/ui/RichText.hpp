@@ -15,9 +15,9 @@ namespace engine {
 struct TextRun {
     uint32_t start = 0, end = 0;  // byte offsets into the plain text
     bool bold = false;
-    bool hasColor = false;        // else the text's own colour
+    bool hasColor = false;  // else the text's own colour
     Color color;
-    float size = 0;               // canvas units; 0 = the text's own size
+    float size = 0;  // canvas units; 0 = the text's own size
     bool SameStyle(const TextRun& o) const {
         return bold == o.bold && hasColor == o.hasColor && (!hasColor || color == o.color) && size == o.size;
     }

@@ -168,8 +168,8 @@ void Text::EnsureLayout(float scale) {
     Font* f = shapedFont_;
     RectTransform* rt = rectTransform();
     Rect r = rt ? rt->rect() : Rect();
-    float key[12] = {fontSize,   r.width,        r.height,    scale,   float(alignment), float(verticalAlignment),
-                     float(wrap), float(bestFit), minSize,     maxSize, lineSpacing,      outlineWidth};
+    float key[12] = {fontSize, r.width, r.height, scale, float(alignment), float(verticalAlignment),
+                     float(wrap), float(bestFit), minSize, maxSize, lineSpacing, outlineWidth};
     uint32_t generation = f ? f->generation() : 0;
     if (layoutValid_ && generation == layoutGeneration_ && std::equal(key, key + 12, layoutKey_)) return;
     std::copy(key, key + 12, layoutKey_);

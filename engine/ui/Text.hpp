@@ -9,8 +9,12 @@
 
 namespace engine {
 
-enum class HorizontalAlignment : uint8_t { Left, Center, Right };
-enum class VerticalAlignment : uint8_t { Top, Middle, Bottom };
+enum class HorizontalAlignment : uint8_t { Left,
+                                           Center,
+                                           Right };
+enum class VerticalAlignment : uint8_t { Top,
+                                         Middle,
+                                         Bottom };
 
 // A UI text: shaped with HarfBuzz, drawn from the font's glyph atlas, laid out in its
 // rectangle with alignment, wrapping at spaces, line spacing and optional best fit;

@@ -14,7 +14,10 @@
 namespace engine {
 namespace {
 
-enum class UiRole : uint8_t { None, Rect, Group, Graphic };
+enum class UiRole : uint8_t { None,
+                              Rect,
+                              Group,
+                              Graphic };
 
 // What the layout walk does with a component, found once per concrete type: three
 // dynamic_casts on every component of every UI node each frame were a tenth of a

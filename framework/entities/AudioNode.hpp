@@ -17,7 +17,7 @@ namespace vantor::framework {
 
 struct Reference : engine::Fields {
     std::shared_ptr<engine::AudioClip> clip;
-    std::string clipName;   // authored: a clip of the "Sounds" folder
+    std::string clipName;  // authored: a clip of the "Sounds" folder
     float volume = 1.0f;
     float pitch = 1.0f;
     float delay = 0.0f;
@@ -25,7 +25,7 @@ struct Reference : engine::Fields {
     bool randomPitch = false;
     float minRandomPitch = 0.95f;
     float maxRandomPitch = 1.05f;
-    std::string output;     // mixer group name; empty = master
+    std::string output;  // mixer group name; empty = master
     engine::AudioMixerGroup* outputGroup = nullptr;
 
     virtual ~Reference() = default;

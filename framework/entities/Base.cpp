@@ -61,8 +61,10 @@ float Base::GetFade() const {
 void Base::SetFade(float fade) {
     FadeTarget t = fadeTarget();
     if (t.group) SetFade(*t.group, fade);
-    else if (t.graphic) SetFade(*t.graphic, fade);
-    else if (t.renderer) SetFade(*t.renderer, fade);
+    else if (t.graphic)
+        SetFade(*t.graphic, fade);
+    else if (t.renderer)
+        SetFade(*t.renderer, fade);
 }
 
 float Base::GetFade(const engine::CanvasGroup& group) const { return group.alpha; }
@@ -103,7 +105,8 @@ Vector3 Base::GetPosition() const {
 
 void Base::SetPosition(const Vector3& p) {
     if (auto* rt = rect()) rt->SetAnchoredPosition3D(p);
-    else transform().SetLocalPosition(p);
+    else
+        transform().SetLocalPosition(p);
 }
 
 void Base::LerpPosition(const Vector3& target, float factor) {

@@ -56,9 +56,21 @@ public:
     void SetPosition(float x, float y, float z) { SetPosition(Vector3(x, y, z)); }
     void SetPosition(float x, float y) { SetPosition(Vector3(x, y, GetPositionZ())); }
     void SetPosition(const Vector2& p) { SetPosition(p.x, p.y); }
-    void SetPositionX(float x) { auto p = GetPosition(); p.x = x; SetPosition(p); }
-    void SetPositionY(float y) { auto p = GetPosition(); p.y = y; SetPosition(p); }
-    void SetPositionZ(float z) { auto p = GetPosition(); p.z = z; SetPosition(p); }
+    void SetPositionX(float x) {
+        auto p = GetPosition();
+        p.x = x;
+        SetPosition(p);
+    }
+    void SetPositionY(float y) {
+        auto p = GetPosition();
+        p.y = y;
+        SetPosition(p);
+    }
+    void SetPositionZ(float z) {
+        auto p = GetPosition();
+        p.z = z;
+        SetPosition(p);
+    }
     void LerpPosition(const Vector3& target, float factor);
     void LerpPosition(const Vector3& target, const Vector3& factor);
     void LerpPositionX(float target, float factor) { SetPositionX(engine::math::LerpUnclamped(GetPositionX(), target, factor)); }
@@ -78,9 +90,21 @@ public:
     void SetRotation(const Quaternion& q) { transform().SetLocalRotation(q); }
     void SetRotation(float x, float y, float z) { SetRotation(Vector3(x, y, z)); }
     void SetRotation(float z) { SetRotation(Vector3(0, 0, z)); }
-    void SetRotationX(float x) { auto e = GetRotation(); e.x = x; SetRotation(e); }
-    void SetRotationY(float y) { auto e = GetRotation(); e.y = y; SetRotation(e); }
-    void SetRotationZ(float z) { auto e = GetRotation(); e.z = z; SetRotation(e); }
+    void SetRotationX(float x) {
+        auto e = GetRotation();
+        e.x = x;
+        SetRotation(e);
+    }
+    void SetRotationY(float y) {
+        auto e = GetRotation();
+        e.y = y;
+        SetRotation(e);
+    }
+    void SetRotationZ(float z) {
+        auto e = GetRotation();
+        e.z = z;
+        SetRotation(e);
+    }
     void LerpRotation(const Vector3& target, float factor);
     void LerpRotationX(float target, float factor);
     void LerpRotationY(float target, float factor);
@@ -94,9 +118,21 @@ public:
     void SetScale(float s) { SetScale(Vector3(s)); }
     void SetScale(float x, float y, float z) { SetScale(Vector3(x, y, z)); }
     void SetScale(const Vector3& s) { transform().SetLocalScale(s); }
-    void SetScaleX(float x) { auto s = GetScale(); s.x = x; SetScale(s); }
-    void SetScaleY(float y) { auto s = GetScale(); s.y = y; SetScale(s); }
-    void SetScaleZ(float z) { auto s = GetScale(); s.z = z; SetScale(s); }
+    void SetScaleX(float x) {
+        auto s = GetScale();
+        s.x = x;
+        SetScale(s);
+    }
+    void SetScaleY(float y) {
+        auto s = GetScale();
+        s.y = y;
+        SetScale(s);
+    }
+    void SetScaleZ(float z) {
+        auto s = GetScale();
+        s.z = z;
+        SetScale(s);
+    }
     void LerpScale(const Vector3& target, float factor);
     void LerpScaleX(float target, float factor) { SetScaleX(engine::math::LerpUnclamped(GetScaleX(), target, factor)); }
     void LerpScaleY(float target, float factor) { SetScaleY(engine::math::LerpUnclamped(GetScaleY(), target, factor)); }

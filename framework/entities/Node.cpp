@@ -40,7 +40,8 @@ void Node::Start() {
     // The first frame of the object: made in the scene rather than by Create.
     if (isCreated_) return;
     if (disableOnStart) Destroy(false);
-    else Create(true);
+    else
+        Create(true);
 }
 
 void Node::OnEnable() { isPaused_ = false; }

@@ -106,9 +106,21 @@ public:
     float GetVelocityX() const { return GetVelocity().x; }
     float GetVelocityY() const { return GetVelocity().y; }
     float GetVelocityZ() const { return GetVelocity().z; }
-    void SetVelocityX(float x) { auto v = GetVelocity(); v.x = x; SetVelocity(v); }
-    void SetVelocityY(float y) { auto v = GetVelocity(); v.y = y; SetVelocity(v); }
-    void SetVelocityZ(float z) { auto v = GetVelocity(); v.z = z; SetVelocity(v); }
+    void SetVelocityX(float x) {
+        auto v = GetVelocity();
+        v.x = x;
+        SetVelocity(v);
+    }
+    void SetVelocityY(float y) {
+        auto v = GetVelocity();
+        v.y = y;
+        SetVelocity(v);
+    }
+    void SetVelocityZ(float z) {
+        auto v = GetVelocity();
+        v.z = z;
+        SetVelocity(v);
+    }
     Vector3 GetAngularVelocity() const;
     void SetAngularVelocity(const Vector3& v);
     void SetAngularVelocity(float z) { SetAngularVelocity(Vector3(0, 0, z)); }
@@ -117,12 +129,26 @@ public:
     float GetAngularVelocityX() const { return GetAngularVelocity().x; }
     float GetAngularVelocityY() const { return GetAngularVelocity().y; }
     float GetAngularVelocityZ() const { return GetAngularVelocity().z; }
-    void SetAngularVelocityX(float x) { auto v = GetAngularVelocity(); v.x = x; SetAngularVelocity(v); }
-    void SetAngularVelocityY(float y) { auto v = GetAngularVelocity(); v.y = y; SetAngularVelocity(v); }
-    void SetAngularVelocityZ(float z) { auto v = GetAngularVelocity(); v.z = z; SetAngularVelocity(v); }
+    void SetAngularVelocityX(float x) {
+        auto v = GetAngularVelocity();
+        v.x = x;
+        SetAngularVelocity(v);
+    }
+    void SetAngularVelocityY(float y) {
+        auto v = GetAngularVelocity();
+        v.y = y;
+        SetAngularVelocity(v);
+    }
+    void SetAngularVelocityZ(float z) {
+        auto v = GetAngularVelocity();
+        v.z = z;
+        SetAngularVelocity(v);
+    }
     // Dynamic bodies simulate; kinematic ones go where code puts them and push others;
     // static ones are kinematic bodies held still.
-    enum class BodyType { Dynamic, Kinematic, Static };
+    enum class BodyType { Dynamic,
+                          Kinematic,
+                          Static };
     BodyType GetBodyType() const;
     void SetBodyType(BodyType type);
     float GetGravityScale() const;

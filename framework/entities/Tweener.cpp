@@ -252,7 +252,8 @@ Tween Edge(engine::RectTransform* rt, float time, float value, bool max, int axi
         Vector2 o = max ? rt->offsetMax() : rt->offsetMin();
         o[axis] = v;
         if (max) rt->SetOffsetMax(o);
-        else rt->SetOffsetMin(o);
+        else
+            rt->SetOffsetMin(o);
     };
     return To(get, set, value, time);
 }

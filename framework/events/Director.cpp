@@ -20,12 +20,14 @@ void Director::LateUpdate() { Events::LateUpdate.Call(); }
 
 void Director::OnApplicationFocus(bool focused) {
     if (focused) Events::ApplicationResumed.Call();
-    else Events::ApplicationPaused.Call(false);
+    else
+        Events::ApplicationPaused.Call(false);
 }
 
 void Director::OnApplicationPause(bool paused) {
     if (paused) Events::ApplicationPaused.Call(false);
-    else Events::ApplicationResumed.Call();
+    else
+        Events::ApplicationResumed.Call();
 }
 
 void Director::OnApplicationQuit() { Events::ApplicationFinished.Call(); }

@@ -53,10 +53,12 @@ private:
             // The pointee must be complete wherever an event is raised: were it only declared
             // in some files, those would trace "object" and the linker would keep either
             // version of this function (it did: sanitizer builds traced no racer names).
-            static_assert(requires { v->GetName(); },
-                          "raising an event with an object argument: include the object's class header here");
+            static_assert(
+                requires { v->GetName(); },
+                "raising an event with an object argument: include the object's class header here");
             if (!v) Raw("null", first);
-            else Quoted(v->GetName(), first);
+            else
+                Quoted(v->GetName(), first);
         } else {
             Quoted("value", first);
         }

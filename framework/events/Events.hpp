@@ -13,7 +13,8 @@ class Screen;
 class Popup;
 struct AnalyticsEvent;
 
-#define LEAPLINE_EVENT(Name, ...) static inline Event<__VA_ARGS__> Name{#Name}
+#define LEAPLINE_EVENT(Name, ...) \
+    static inline Event<__VA_ARGS__> Name { #Name }
 
 struct Events {
     static constexpr const char* instanceName = "events";

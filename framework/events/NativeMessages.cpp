@@ -56,8 +56,10 @@ bool ParseBool(std::string_view s, bool& out) {
     std::string lower(s);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     if (lower == "true") out = true;
-    else if (lower == "false") out = false;
-    else return false;
+    else if (lower == "false")
+        out = false;
+    else
+        return false;
     return true;
 }
 
@@ -92,9 +94,7 @@ bool NativeMessages::Dispatch(std::string_view handler, std::string_view message
         std::string_view name;
         void (*fn)(std::string_view);
     };
-    static constexpr Route routes[] = {{"OnNotifications", OnNotifications}, {"OnPrivacy", OnPrivacy},
-                                       {"OnPromotion", OnPromotion},         {"OnPurchase", OnPurchase},
-                                       {"OnRestore", OnRestore},             {"OnShare", OnShare}};
+    static constexpr Route routes[] = {{"OnNotifications", OnNotifications}, {"OnPrivacy", OnPrivacy}, {"OnPromotion", OnPromotion}, {"OnPurchase", OnPurchase}, {"OnRestore", OnRestore}, {"OnShare", OnShare}};
     for (auto& r : routes)
         if (r.name == handler) {
             r.fn(message);
@@ -107,13 +107,15 @@ bool NativeMessages::Dispatch(std::string_view handler, std::string_view message
 void NativeMessages::OnNotifications(std::string_view m) {
     auto f = Split(m);
     if (f[0] == "Accepted") Events::NotificationsPermissionsAccepted.Call();
-    else if (f[0] == "Rejected") Events::NotificationsPermissionsRejected.Call();
+    else if (f[0] == "Rejected")
+        Events::NotificationsPermissionsRejected.Call();
 }
 
 void NativeMessages::OnPrivacy(std::string_view m) {
     auto f = Split(m);
     if (f[0] == "Accepted") Events::PrivacyAccepted.Call();
-    else if (f[0] == "Rejected") Events::PrivacyRejected.Call();
+    else if (f[0] == "Rejected")
+        Events::PrivacyRejected.Call();
 }
 
 void NativeMessages::OnPromotion(std::string_view m) {
@@ -133,8 +135,10 @@ void NativeMessages::OnPromotion(std::string_view m) {
 void NativeMessages::OnPurchase(std::string_view m) {
     auto f = Split(m);
     if (f[0] == "Succeed") Events::PurchaseSucceed.Call();
-    else if (f[0] == "Failed") Events::PurchaseFailed.Call();
-    else if (f[0] == "Cancelled") Events::PurchaseCancelled.Call();
+    else if (f[0] == "Failed")
+        Events::PurchaseFailed.Call();
+    else if (f[0] == "Cancelled")
+        Events::PurchaseCancelled.Call();
     else if (f[0] == "InvalidProductReceived") {
         if (!Need(f, {"product id"}, "OnPurchase", m)) return;
         Events::PurchaseInvalidProductReceived.Call(ShortProductId(f[1]));
@@ -157,8 +161,10 @@ void NativeMessages::OnRestore(std::string_view m) {
 void NativeMessages::OnShare(std::string_view m) {
     // Compared whole: "Succeed|x" is not a success.
     if (m == "Succeed") Events::ShareSucceed.Call();
-    else if (m == "Failed") Events::ShareFailed.Call();
-    else if (m == "Cancelled") Events::ShareCancelled.Call();
+    else if (m == "Failed")
+        Events::ShareFailed.Call();
+    else if (m == "Cancelled")
+        Events::ShareCancelled.Call();
 }
 
 }  // namespace vantor::framework

@@ -13,7 +13,8 @@
 namespace vantor::framework {
 
 struct Settings : engine::Fields {
-    enum class Display { None = 0, Display = 1 };
+    enum class Display { None = 0,
+                         Display = 1 };
 
     struct Interstitial : engine::Fields {
         Settings::Display display = Settings::Display::None;
@@ -24,7 +25,11 @@ struct Settings : engine::Fields {
         void VisitFields(engine::FieldVisitor& v) override;
     };
     struct Banner : engine::Fields {
-        enum class Display { None = 0, OnStart = 1, OnMenuState = 2, OnGameState = 3, OnFinishState = 4 };
+        enum class Display { None = 0,
+                             OnStart = 1,
+                             OnMenuState = 2,
+                             OnGameState = 3,
+                             OnFinishState = 4 };
         Display display = Display::None;
         void VisitFields(engine::FieldVisitor& v) override;
     };

@@ -53,7 +53,9 @@ public:
     static bool picking() { return phase_ == Phase::Picking; }
 
 private:
-    enum class Phase { Off, Picking, Watching };
+    enum class Phase { Off,
+                       Picking,
+                       Watching };
     static void OnUpdate();
     static void OnApplicationResumed();
     static void Measure();

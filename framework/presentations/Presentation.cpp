@@ -64,7 +64,8 @@ void Presentation::Hide(const Action& action) {
 
 void Presentation::Toggle(const Action& action) {
     if (isCreated()) Hide(action);
-    else Show(action);
+    else
+        Show(action);
 }
 
 void Presentation::InstantShow() {

@@ -40,13 +40,15 @@ Ad::State Ad::ChangeState(State s) {
     state_ = s;
     SaveState();
     if (s == State::Disabled) Disable();
-    else Enable();
+    else
+        Enable();
     return state_;
 }
 
 Ad::State Ad::ToggleState() {
     if (state_ == State::Disabled) Enable();
-    else Disable();
+    else
+        Disable();
     return state_;
 }
 

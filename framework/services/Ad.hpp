@@ -8,7 +8,8 @@ namespace vantor::framework::services {
 
 class Ad {
 public:
-    enum class State : int32_t { Enabled = 0, Disabled = 1 };
+    enum class State : int32_t { Enabled = 0,
+                                 Disabled = 1 };
     static constexpr const char* storageKey = "states.ad";
 
     // Subscribes the stored state's read to ApplicationLoaded.

@@ -49,7 +49,7 @@ struct ApiSettings : engine::Fields {
     std::string token;
     float connectTimeout = 3.0f;  // seconds
     float totalTimeout = 10.0f;
-    int reportsKept = 20;  // waiting error reports kept at most (the oldest go first)
+    int reportsKept = 20;   // waiting error reports kept at most (the oldest go first)
     int traceLimit = 6000;  // characters of a stack trace sent (the address must stay short)
     void VisitFields(engine::FieldVisitor& v) override;
 

@@ -11,7 +11,12 @@ class DependenciesManager {
 public:
     class Dependency {
     public:
-        enum class Category : int32_t { None = 0, Api = 1, Native = 2, Services = 3, Analytics = 4, Publisher = 5 };
+        enum class Category : int32_t { None = 0,
+                                        Api = 1,
+                                        Native = 2,
+                                        Services = 3,
+                                        Analytics = 4,
+                                        Publisher = 5 };
 
         Dependency(std::string name, std::string description, std::string version, std::string minimumFrameworkVersion,
                    Category category)

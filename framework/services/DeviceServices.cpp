@@ -24,7 +24,8 @@ engine::Vector3 Gyroscope::GetRotation() {
 
 void Gyroscope::Announce() {
     if (state_ == State::Disabled) Events::GyroscopeDisabled.Call();
-    else Events::GyroscopeEnabled.Call();
+    else
+        Events::GyroscopeEnabled.Call();
     SaveState();
     Events::GyroscopeStateChanged.Call();
 }

@@ -8,7 +8,8 @@ namespace vantor::framework::services {
 
 class Gyroscope {
 public:
-    enum class State { Enabled = 0, Disabled = 1 };
+    enum class State { Enabled = 0,
+                       Disabled = 1 };
     static constexpr const char* storageKey = "states.gyroscope";
     static inline Slot<bool()> isAvailable{"Gyroscope.isAvailable"};
 

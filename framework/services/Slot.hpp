@@ -54,7 +54,8 @@ public:
                 detail::ReportEmptySlot(name_);
             }
             if constexpr (std::is_void_v<R>) return;
-            else return R{};
+            else
+                return R{};
         }
         // By index and against the count at the start: a function that joins another
         // one to this slot does not make it run in the same call.

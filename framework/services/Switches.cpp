@@ -57,7 +57,8 @@ void Sound::Initialise() { Events::ApplicationLoaded += Function<&Sound::OnAppli
 void Sound::OnApplicationLoaded() { Load(SettingsManager::settings.audio.sound.isEnableByDefault); }
 void Sound::Announce(State s) {
     if (s == State::Enabled) Events::SoundEnabled.Call();
-    else Events::SoundDisabled.Call();
+    else
+        Events::SoundDisabled.Call();
 }
 AudioNode* Sound::PlayNode(const Reference& r, float pitch, float volume, bool loop) {
     return r.spatial ? PlayOn<framework::SoundSpatial>(r, pitch, volume, loop) : PlayOn<framework::Sound>(r, pitch, volume, loop);
@@ -88,7 +89,8 @@ void Music::OnApplicationLoaded() {
 }
 void Music::Announce(State s) {
     if (s == State::Enabled) Events::MusicEnabled.Call();
-    else Events::MusicDisabled.Call();
+    else
+        Events::MusicDisabled.Call();
 }
 AudioNode* Music::PlayNode(const Reference& r, float pitch, float volume, bool loop) {
     return PlayOn<framework::Music>(r, pitch, volume, loop);
@@ -132,7 +134,9 @@ void Vibration::Initialise() { Events::ApplicationLoaded += Function<&Vibration:
 void Vibration::OnApplicationLoaded() {
     bool byDefault = SettingsManager::settings.vibration.isEnableByDefault;
     int stored = StorageManager::GetInt(storageKey, byDefault ? 0 : 1);
-    state_ = stored == 1 ? State::Disabled : stored == 0 ? State::Enabled : byDefault ? State::Enabled : State::Disabled;
+    state_ = stored == 1 ? State::Disabled : stored == 0 ? State::Enabled
+                                         : byDefault     ? State::Enabled
+                                                         : State::Disabled;
     if (!IsAvailable()) state_ = State::Disabled;
 }
 void Vibration::Vibrate(Style style) {
@@ -142,7 +146,8 @@ void Vibration::Vibrate(Style style) {
 // a vibration from whoever listens to VibrationEnabled.
 void Vibration::Changed() {
     if (state_ == State::Disabled) Events::VibrationDisabled.Call();
-    else Events::VibrationEnabled.Call();
+    else
+        Events::VibrationEnabled.Call();
     SaveState();
     Events::VibrationStateChanged.Call();
 }

@@ -9,8 +9,11 @@
 
 namespace vantor::framework::services {
 
-enum class SoundState { Enabled = 0, Disabled = 1 };
-enum class MusicState { Enabled = 0, Disabled = 1, Paused = 2 };
+enum class SoundState { Enabled = 0,
+                        Disabled = 1 };
+enum class MusicState { Enabled = 0,
+                        Disabled = 1,
+                        Paused = 2 };
 
 // What Sound and Music share: the stored on/off state and the gated play. `Derived`
 // names its `storageKey` and gives `Announce(State)` (the enabled or disabled event)
@@ -87,8 +90,11 @@ private:
 
 class Vibration {
 public:
-    enum class State { Enabled = 0, Disabled = 1 };
-    enum class Style { Light = 0, Medium = 1, Heavy = 2 };
+    enum class State { Enabled = 0,
+                       Disabled = 1 };
+    enum class Style { Light = 0,
+                       Medium = 1,
+                       Heavy = 2 };
     static constexpr const char* storageKey = "states.vibration";
     static inline std::function<bool()> isAvailable = [] { return false; };
     static inline std::function<void(Style)> vibrate;

@@ -22,8 +22,9 @@ struct PointFields : engine::Fields {
         v.Field("ease", ease);
         engine::Ease parsed;
         if (engine::TryParseEase(ease, parsed)) point.ease = parsed;
-        else engine::Log::Warning("cycler point: unknown ease '" + ease + "', kept " +
-                                  std::string(engine::EaseName(point.ease)));
+        else
+            engine::Log::Warning("cycler point: unknown ease '" + ease + "', kept " +
+                                 std::string(engine::EaseName(point.ease)));
     }
 };
 

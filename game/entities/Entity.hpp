@@ -18,7 +18,8 @@ public:
     static constexpr std::string_view materialFinalColorName = "_FinalColor";
     static constexpr std::string_view materialBaseColorName = "_BaseColor";
 
-    enum class ColorTypes : int { Final = 0, Base = 1 };
+    enum class ColorTypes : int { Final = 0,
+                                  Base = 1 };
 
     // Writes the colour into the property block and applies it to the mesh renderer
     // (when there is one).

@@ -28,7 +28,14 @@ public:
     // Which of the racer's states this is, for code that asks what a racer is doing:
     // the racer's states answer (the player's and the bots' inherit the answer), the
     // states of other machines are None.
-    enum class Racer : uint8_t { None, Idle, Run, Vault, Fall, Slide, Dead, Finished };
+    enum class Racer : uint8_t { None,
+                                 Idle,
+                                 Run,
+                                 Vault,
+                                 Fall,
+                                 Slide,
+                                 Dead,
+                                 Finished };
     virtual Racer racerState() const { return Racer::None; }
     static bool Is(const State* s, Racer r) { return s && s->racerState() == r; }
 

@@ -17,7 +17,8 @@ public:
 
     class Reward {
     public:
-        enum class Type : int { Coins = 0, Skin = 1 };
+        enum class Type : int { Coins = 0,
+                                Skin = 1 };
         Type type = Type::Coins;
         int amount = 0;
         bool isBest = false;

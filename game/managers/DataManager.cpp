@@ -69,7 +69,8 @@ void DataManager::Load() {
     std::vector<BlockData*> rest;
     for (BlockData* b : blocksData) {
         if (b->name.find(startBlockTag) != std::string::npos) startBlockData.push_back(b);
-        else if (b != finishBlockData) rest.push_back(b);
+        else if (b != finishBlockData)
+            rest.push_back(b);
     }
     blocksData = std::move(rest);
 

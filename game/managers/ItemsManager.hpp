@@ -16,9 +16,13 @@
 
 namespace vantor::application::managers {
 
-enum class ItemType { None = 0, Skin = 1, Stick = 2 };
+enum class ItemType { None = 0,
+                      Skin = 1,
+                      Stick = 2 };
 // ChestReward: won, never bought (lucky box, chests). Coins: bought in the store.
-enum class UnlockType { None = 0, ChestReward = 1, Coins = 2 };
+enum class UnlockType { None = 0,
+                        ChestReward = 1,
+                        Coins = 2 };
 
 std::string_view ItemTypeName(ItemType type);
 
@@ -55,7 +59,9 @@ public:
 // The shared handle of one item, as the store tiles, chests and lucky box hold it.
 class ItemCell {
 public:
-    enum class State { None = 0, Locked = 1, Unlocked = 2 };
+    enum class State { None = 0,
+                       Locked = 1,
+                       Unlocked = 2 };
     static constexpr std::string_view stateStorageKeyPrefix = "item.cell.state.";
 
     int index = 0;

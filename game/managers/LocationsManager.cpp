@@ -96,8 +96,10 @@ std::map<std::string, std::shared_ptr<engine::Mesh>, std::less<>> LocationsManag
         int tag = MeshLocationTag(name, &at, &length);
         std::string key;
         if (tag < 0) key = name;
-        else if (tag == index) key = name.substr(0, at) + "loc_0" + name.substr(at + length);
-        else continue;
+        else if (tag == index)
+            key = name.substr(0, at) + "loc_0" + name.substr(at + length);
+        else
+            continue;
         if (!out.emplace(key, engine::MeshLibrary::Find(name)).second)
             throw std::logic_error("Mesh with name <b>" + key + "</b> already added to the dictionary (location " +
                                    std::to_string(index) + ")");

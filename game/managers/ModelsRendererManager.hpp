@@ -41,7 +41,10 @@ public:
     // Makes the two renderers from their templates (at once when first asked for).
     static void Initialize();
     // Forgets the renderers (their world is going away); the next picture makes new ones.
-    static void Clear() { chestRenderer = nullptr; storeItemsRenderer = nullptr; }
+    static void Clear() {
+        chestRenderer = nullptr;
+        storeItemsRenderer = nullptr;
+    }
 
     static void RenderItemToTexture(const Texture& texture, const ItemCellData& data);
     static void RenderCharacterSkinToTexture(const Texture& texture, const std::string& mesh, const TRS& trs);

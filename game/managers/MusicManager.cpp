@@ -23,8 +23,10 @@ void MusicManager::Initialise() {
     engine::AudioMixerGroup* group = s.mainTheme.outputGroup;
     // The filter is the group's: on the master group it would muffle every sound.
     if (!group || group == &group->mixer().master())
-        throw std::logic_error("The main theme of settings.music needs an <b>output</b> group of its own for the "
-                               "low-pass filter (it has '" + s.mainTheme.output + "').");
+        throw std::logic_error(
+            "The main theme of settings.music needs an <b>output</b> group of its own for the "
+            "low-pass filter (it has '" +
+            s.mainTheme.output + "').");
     if (!group->mixer().HasParameter(lowpassFilterKey))
         group->mixer().ExposeParameter(std::string(lowpassFilterKey), *group, engine::MixerParameter::LowpassCutoff);
     music_ = nullptr;

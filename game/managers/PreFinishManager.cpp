@@ -14,7 +14,8 @@ void PreFinishManager::Initialise() {
 
 void PreFinishManager::OnPreFinishState() {
     if (ChestRewardsManager::IsChestRoomAvaliable()) Events::ChestsPopupShowRequest.Call();
-    else StatesManager::ChangeState(StatesManager::State::Finish);
+    else
+        StatesManager::ChangeState(StatesManager::State::Finish);
 }
 
 void PreFinishManager::OnChestsPopupHidden() { StatesManager::ChangeState(StatesManager::State::Finish); }

@@ -278,10 +278,14 @@ void SoundManager::OnCharacterCollidedObstacle(entities::Character* racer, gener
     const settings::Sound& s = settings();
     const CharacterReference* r = &s.characterObstacleHit;
     if (dynamic_cast<generation::Trampoline*>(obstacle)) r = &s.characterTrampolineJump;
-    else if (dynamic_cast<generation::BoxingGlove*>(obstacle)) r = &s.characterGloveHit;
-    else if (dynamic_cast<generation::Box*>(obstacle)) r = &s.characterBoxHit;
-    else if (dynamic_cast<generation::BowlingPin*>(obstacle)) r = &s.characterBowlingPinHit;
-    else if (dynamic_cast<generation::Bomb*>(obstacle)) r = &s.characterBombHit;
+    else if (dynamic_cast<generation::BoxingGlove*>(obstacle))
+        r = &s.characterGloveHit;
+    else if (dynamic_cast<generation::Box*>(obstacle))
+        r = &s.characterBoxHit;
+    else if (dynamic_cast<generation::BowlingPin*>(obstacle))
+        r = &s.characterBowlingPinHit;
+    else if (dynamic_cast<generation::Bomb*>(obstacle))
+        r = &s.characterBombHit;
     Attach(Switch::Play(r->GetRandomReference(racer)), racer);
 }
 
@@ -290,9 +294,12 @@ void SoundManager::OnCharacterStickCollidedObstacle(entities::Character* racer, 
     const settings::Sound& s = settings();
     const CharacterReference* r = &s.characterStickObstacleHit;
     if (dynamic_cast<generation::BoxingGlove*>(obstacle)) r = &s.characterStickGloveHit;
-    else if (dynamic_cast<generation::Box*>(obstacle)) r = &s.characterBoxHit;
-    else if (dynamic_cast<generation::BowlingPin*>(obstacle)) r = &s.characterBowlingPinHit;
-    else if (dynamic_cast<generation::Bomb*>(obstacle)) r = &s.characterBombHit;
+    else if (dynamic_cast<generation::Box*>(obstacle))
+        r = &s.characterBoxHit;
+    else if (dynamic_cast<generation::BowlingPin*>(obstacle))
+        r = &s.characterBowlingPinHit;
+    else if (dynamic_cast<generation::Bomb*>(obstacle))
+        r = &s.characterBombHit;
     Attach(Switch::Play(r->GetRandomReference(racer)), racer);
 }
 
@@ -368,7 +375,8 @@ void SoundManager::OnPlayerRunStateFinished() { StopFootsteps(); }
 void SoundManager::OnGameSpeedChanged(float speed) {
     if (!footstep_) return;
     if (speed == 0.0f) footstep_->Pause();
-    else footstep_->Resume();
+    else
+        footstep_->Resume();
 }
 
 // ---- pitched sounds ----

@@ -12,7 +12,10 @@ namespace vantor::application::managers {
 
 class TutorialManager {
 public:
-    enum class Step { None, WaitingForHold, Vaulting, WaitingForRelease };
+    enum class Step { None,
+                      WaitingForHold,
+                      Vaulting,
+                      WaitingForRelease };
 
     // Time slows to a stop over this long (unscaled seconds) at the trigger...
     static constexpr float stopTime = 0.5f;

@@ -96,7 +96,8 @@ void ChestButton::OnClick() {
     AnimateOpen();
     if (reward.type == ChestRewardsManager::Reward::Type::Skin) reward.Receive();
     // The prize is owed from the moment the key is spent; the key's save carries it.
-    else managers::PendingRewardsManager::Promise(reward.amount);
+    else
+        managers::PendingRewardsManager::Promise(reward.amount);
     KeysManager::RemoveKeys(1);
     SetRewardInfo();
     Events::ChestOpened.Call();
@@ -107,11 +108,13 @@ void ChestButton::SetRewardInfo() {
     bool coins = reward.type == ChestRewardsManager::Reward::Type::Coins;
     if (receivedRewardCoinParent) {
         if (coins) receivedRewardCoinParent->Activate();
-        else receivedRewardCoinParent->Deactivate();
+        else
+            receivedRewardCoinParent->Deactivate();
     }
     if (receivedRewardSkinParent) {
         if (coins) receivedRewardSkinParent->Deactivate();
-        else receivedRewardSkinParent->Activate();
+        else
+            receivedRewardSkinParent->Activate();
     }
     if (coins && rewardCoinsAmountText) rewardCoinsAmountText->SetData(std::vector<int>{reward.amount});
     managers::ItemCell* skin = ChestRewardsManager::GetSkinRewardCell();
@@ -148,7 +151,7 @@ void ChestButton::Update() {
     Button::Update();
     if (chestTexture_ && chestImage && chestImage->gameObject().activeInHierarchy())
         managers::ModelsRendererManager::RenderChestToTexture(chestTexture_, Vector3(xChestRotation, yChestRotation, 0.0f),
-                                                             chestScale, chestCapRotation, chestHighlighting);
+                                                              chestScale, chestCapRotation, chestHighlighting);
 }
 
 engine::Tween ChestButton::Tween(float time, float from, float to, float& field) {

@@ -47,9 +47,9 @@ public:
     void OnCreate() override;
     void Subscribe() override;
     void Unsubscribe() override;
+    using framework::Button::OnPointerClick;
     using framework::Button::OnPointerDown;
     using framework::Button::OnPointerUp;
-    using framework::Button::OnPointerClick;
     void OnPointerDown() override;
     void OnPointerUp() override;
     void OnPointerClick() override;

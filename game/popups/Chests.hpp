@@ -20,7 +20,10 @@ class ChestButton;
 
 class Chests : public Popup {
 public:
-    enum class State : int { None = 0, Rewarding = 1, GetMore = 2, Continue = 3 };
+    enum class State : int { None = 0,
+                             Rewarding = 1,
+                             GetMore = 2,
+                             Continue = 3 };
     static constexpr const char* chestsIdleTweenName = "chestsIdle";
     static constexpr const char* buttonPulseTweenName = "buttonPulse";
     static constexpr const char* moreKeysVideoTag = "ad_rewarded_more_keys";

@@ -118,7 +118,8 @@ void Currency::SetCoins(int value) {
 void Currency::OnCurrencyChanged(int value) {
     State s = StatesManager::currentState;
     if (s == State::Game || s == State::Finish) UpdateCoins(value);
-    else SetCoins(CounterManager::values.currency);
+    else
+        SetCoins(CounterManager::values.currency);
 }
 
 void Currency::UpdateCoins(int value) {

@@ -124,7 +124,8 @@ void Finish::OnStartHiding() {
 void Finish::ShowAnimated() {
     if (confettiParticles) {
         if (PlayerPlace() == 1) confettiParticles->Play();
-        else confettiParticles->Stop();
+        else
+            confettiParticles->Stop();
     }
     if (characterInfoPanel) {
         characterInfoPanel->SetScale(0.0f);
@@ -197,7 +198,8 @@ void Finish::OnSkinUnlockProgressAnimationFinished() {
     if (!gameObject().activeInHierarchy()) return;
     Sequence({Delay(0.4f), Then([this] {
                   if (luckyBox && (isSkinReady || LuckyBoxManager::IsLuckyBoxAvailable())) ShowLuckyBoxButtons();
-                  else ShowButtons();
+                  else
+                      ShowButtons();
               })});
 }
 
@@ -221,7 +223,8 @@ void Finish::ShowLuckyBoxButtons() {
     }
     if (openButtonText) {
         if (isSkinReady) openButtonText->SetValue("CLAIM");
-        else if (LuckyBoxManager::IsLuckyBoxAvailable()) openButtonText->SetValue("OPEN");
+        else if (LuckyBoxManager::IsLuckyBoxAvailable())
+            openButtonText->SetValue("OPEN");
     }
     if (noThanksLuckyBoxButton) {
         ExtendedButton* n = noThanksLuckyBoxButton;
@@ -341,7 +344,8 @@ void Finish::OnClaimButtonClicked() {
 void Finish::OnNoThanksLuckyBoxButtonClicked() {
     if (leaving_) return;
     if (LuckyBoxManager::currentUnlockProgress >= 100 || isSkinReady) Events::LuckyBoxSkinRejected.Call();
-    else if (LuckyBoxManager::IsLuckyBoxAvailable()) Events::LuckyBoxRejected.Call();
+    else if (LuckyBoxManager::IsLuckyBoxAvailable())
+        Events::LuckyBoxRejected.Call();
     if (rays) rays->Deactivate();
     AddPlayerCoinsAndSwitchToMenu();
 }

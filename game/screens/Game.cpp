@@ -87,7 +87,8 @@ std::string Game::PlaceText(int place) { return std::to_string(place) + managers
 
 void Game::OnStateChanged() {
     if (StatesManager::currentState == StatesManager::State::Game) Show();
-    else Hide();
+    else
+        Hide();
 }
 
 void Game::OnStartShowing() {
@@ -96,7 +97,8 @@ void Game::OnStartShowing() {
     // The first level teaches the one control: hold before a gap, let go in the air.
     if (tutorialPanel) {
         if (managers::LevelsManager::GetCurrentLevel() == tutorialLevel) tutorialPanel->Activate();
-        else tutorialPanel->Deactivate();
+        else
+            tutorialPanel->Deactivate();
     }
     if (perfectMoveText) perfectMoveText->Deactivate();
     StopTween(autoPerfectDeactivationTweenName, false);
@@ -304,7 +306,8 @@ void Game::OnCurrencyChanged(int value) {
     box->SetPositionX(0.0f);
     if (collectedText) {
         if (collectedText->parameter.empty()) collectedText->SetValue("+" + std::to_string(value));
-        else collectedText->SetData(std::vector<int>{value});
+        else
+            collectedText->SetData(std::vector<int>{value});
         if (auto* t = collectedText->GetComponent<engine::Text>(); t && collectedTextBackground)
             collectedTextBackground->SetWidth(t->preferredWidth() + 130.0f);
     }

@@ -37,7 +37,8 @@ void LevelProgress::Unsubscribe() {
 void LevelProgress::OnStateChanged() {
     auto s = StatesManager::currentState;
     if (s == StatesManager::State::Game || s == StatesManager::State::Finish) Show();
-    else Hide();
+    else
+        Hide();
 }
 
 void LevelProgress::OnStartShowing() {

@@ -11,7 +11,6 @@ namespace vantor::application::screens {
 using engine::Ease;
 using managers::StatesManager;
 
-
 void Menu::VisitFields(engine::FieldVisitor& v) {
     Screen::VisitFields(v);
     engine::ReferenceComponent<framework::Text>(v, "textTutorial", textTutorial);
@@ -48,7 +47,8 @@ void Menu::OnCreate() {
 
 void Menu::OnStateChanged() {
     if (StatesManager::currentState == StatesManager::State::Menu) Show();
-    else Hide();
+    else
+        Hide();
 }
 
 void Menu::OnStartShowing() {

@@ -204,7 +204,8 @@ void Store::FinishRoulette() {
     // Drawn on its own, not the last flash. The selection's save clears the debt with it.
     framework::StorageManager::Remove(ItemsManager::randomUnlockOwedKey);
     if (winner) UnlockAndSelect(winner());
-    else framework::StorageManager::Save();
+    else
+        framework::StorageManager::Save();
     Events::UnlockControlRequest.Call();
 }
 

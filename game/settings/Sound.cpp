@@ -80,6 +80,7 @@ void Sound::VisitFields(engine::FieldVisitor& v) {
     v.Field("audioMixerGroup", audioMixerGroup);
     v.Field("gameplayEnabledVolume", gameplayEnabledVolume);
     v.Field("gameplayDisabledVolume", gameplayDisabledVolume);
-    v.Field("gameplayVolumeFadeDuration", gameplayVolumeFadeDuration);}
+    v.Field("gameplayVolumeFadeDuration", gameplayVolumeFadeDuration);
+}
 
 }  // namespace vantor::application::settings

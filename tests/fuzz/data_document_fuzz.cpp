@@ -24,7 +24,8 @@ bool ValidUtf8(std::string_view s) {
         unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte
         if (c == 0) return false;
         if (c < 0x80) n = 1;
-        else if (c >= 0xC2 && c <= 0xDF) n = 2;
+        else if (c >= 0xC2 && c <= 0xDF)
+            n = 2;
         else if (c >= 0xE0 && c <= 0xEF) {
             n = 3;
             if (c == 0xE0) lo = 0xA0;
@@ -33,7 +34,8 @@ bool ValidUtf8(std::string_view s) {
             n = 4;
             if (c == 0xF0) lo = 0x90;
             if (c == 0xF4) hi = 0x8F;
-        } else return false;
+        } else
+            return false;
         if (i + n > s.size()) return false;
         if (n > 1 && (byte(i + 1) < lo || byte(i + 1) > hi)) return false;
         for (size_t k = 2; k < n; ++k)

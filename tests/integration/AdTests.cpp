@@ -10,10 +10,10 @@
 
 #include "tests/integration/RunGame.hpp"
 
-using testing_support::GameRun;
-using testing_support::RunGame;
 using testing_support::Find;
 using testing_support::FrameAt;
+using testing_support::GameRun;
+using testing_support::RunGame;
 using testing_support::Script;
 
 namespace {

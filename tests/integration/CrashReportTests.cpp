@@ -108,8 +108,10 @@ TEST(CrashReports, ASegfaultLeavesAReportThatTheNextStartSendsAndRemoves) {
 
     Child crashed = RunChild({"--headless", "--frames", "60", "--debug-crash", "segv"}, data, "crash-segv-1");
     if (UnderAddressSanitizer() && crashed.output.find("AddressSanitizer") != std::string::npos)
-        GTEST_SKIP() << "the sanitizer kept the fault to itself:\n" << crashed.output;
-    ASSERT_TRUE(crashed.signalled) << "exit " << crashed.code << "\n" << crashed.output;
+        GTEST_SKIP() << "the sanitizer kept the fault to itself:\n"
+                     << crashed.output;
+    ASSERT_TRUE(crashed.signalled) << "exit " << crashed.code << "\n"
+                                   << crashed.output;
     EXPECT_EQ(crashed.code, SIGSEGV);
     EXPECT_NE(crashed.output.find("fatal error: SIGSEGV"), std::string::npos) << crashed.output;
     auto reports = Reports(data);
@@ -117,7 +119,8 @@ TEST(CrashReports, ASegfaultLeavesAReportThatTheNextStartSendsAndRemoves) {
     std::stringstream report;
     report << std::ifstream(reports[0]).rdbuf();
     EXPECT_NE(report.str().find("condition: SIGSEGV (invalid memory access) at 0x"), std::string::npos) << report.str();
-    EXPECT_NE(report.str().find("CrashHandler5Crash"), std::string::npos) << "symbol names:\n" << report.str();
+    EXPECT_NE(report.str().find("CrashHandler5Crash"), std::string::npos) << "symbol names:\n"
+                                                                          << report.str();
     EXPECT_TRUE(server.targets().empty()) << "nothing was waiting at the crashed run's start";
 
     Child next = RunChild({"--headless", "--frames", "240"}, data, "crash-segv-2");
@@ -135,8 +138,10 @@ TEST(CrashReports, ASegfaultLeavesAReportThatTheNextStartSendsAndRemoves) {
         if (name == "trace") trace = value;
     }
     EXPECT_EQ(condition.rfind("SIGSEGV (invalid memory access) at 0x", 0), 0u) << condition;
-    EXPECT_NE(trace.find("engine::CrashHandler::Crash("), std::string::npos) << "demangled:\n" << trace;
-    EXPECT_EQ(trace.find('/'), std::string::npos) << "no folders of this machine:\n" << trace;
+    EXPECT_NE(trace.find("engine::CrashHandler::Crash("), std::string::npos) << "demangled:\n"
+                                                                             << trace;
+    EXPECT_EQ(trace.find('/'), std::string::npos) << "no folders of this machine:\n"
+                                                  << trace;
     EXPECT_TRUE(Reports(data).empty()) << "removed once the server took it";
     EXPECT_EQ(next.output.find(token), std::string::npos) << next.output;
     EXPECT_EQ(next.output.find(std::to_string(server.port())), std::string::npos) << next.output;
@@ -146,8 +151,10 @@ TEST(CrashReports, AnUncaughtExceptionLeavesAReportWithItsText) {
     fs::path data = FreshDataDir("crash-throw");
     Child crashed = RunChild({"--headless", "--frames", "60", "--debug-crash", "throw"}, data, "crash-throw");
     if (UnderAddressSanitizer() && crashed.output.find("AddressSanitizer") != std::string::npos)
-        GTEST_SKIP() << "the sanitizer kept the fault to itself:\n" << crashed.output;
-    EXPECT_TRUE(crashed.signalled && crashed.code == SIGABRT) << crashed.code << "\n" << crashed.output;
+        GTEST_SKIP() << "the sanitizer kept the fault to itself:\n"
+                     << crashed.output;
+    EXPECT_TRUE(crashed.signalled && crashed.code == SIGABRT) << crashed.code << "\n"
+                                                              << crashed.output;
     auto reports = Reports(data);
     ASSERT_EQ(reports.size(), 1u) << "one report, not a second one for the abort that follows";
     std::stringstream report;

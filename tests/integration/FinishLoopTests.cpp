@@ -66,7 +66,8 @@ TEST(FinishLoop, TwelveRacesFromAFreshSaveEachPayingWhatItShowed) {
             int delta = j["args"][0].get<int>();
             balance += delta;
             if (onCourse) current.courseCoins += delta, courseTotal += delta;
-            else current.paid += delta;
+            else
+                current.paid += delta;
         }
         if (e == "RewardCoinsShown") current.shown += j["args"][0].get<int>(), shownTotal += j["args"][0].get<int>();
         if (e == "ChestsPopupShown") ++current.chestRooms;

@@ -6,14 +6,13 @@
 
 #include "RunGame.hpp"
 
-using testing_support::GameRun;
-using testing_support::RunGame;
 using testing_support::Find;
 using testing_support::FrameAt;
+using testing_support::GameRun;
+using testing_support::RunGame;
 using testing_support::Script;
 
 namespace {
-
 
 // The window is 540x960: (270, 800) is open sky below the hint, (95, 538) the store
 // button once it has slid in.

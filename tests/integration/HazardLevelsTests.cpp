@@ -113,13 +113,13 @@ std::set<int> EveryLevel() {
 
 TEST(HazardLevels, TracesShowWhatEachElementRaises) {
     const std::vector<ElementEvents> table = {
-        {{"GuillotineFallen"}, {25, 28, 29, 30, 31}},   // guillotines, the dropping hammer
-        {{"SawShown"}, {24, 26, 30, 31, 32}},            // big saws, sliding saws
-        {{"SawHidden"}, {24, 30, 32}},                   // big saws sinking into their slots
-        {{"SawDestroyed"}, {24, 26, 30, 31, 32}},        // sliding saws recycled behind the racers
-        {{"SpikeShown"}, {26, 30, 32}},                  // moving spikes
+        {{"GuillotineFallen"}, {25, 28, 29, 30, 31}},  // guillotines, the dropping hammer
+        {{"SawShown"}, {24, 26, 30, 31, 32}},          // big saws, sliding saws
+        {{"SawHidden"}, {24, 30, 32}},                 // big saws sinking into their slots
+        {{"SawDestroyed"}, {24, 26, 30, 31, 32}},      // sliding saws recycled behind the racers
+        {{"SpikeShown"}, {26, 30, 32}},                // moving spikes
         {{"SpikeHidden"}, {26, 30, 32}},
-        {{"CannonFired"}, {28, 31}},                     // the cannon wall
+        {{"CannonFired"}, {28, 31}},  // the cannon wall
         {{"LaserCreated"}, {23, 24, 28, 31, 32}},
         {{"TeslaCreated"}, {24, 29, 31, 32}},
         {{"CharacterCollidedObstacle"}, EveryLevel()},
@@ -130,7 +130,7 @@ TEST(HazardLevels, TracesShowWhatEachElementRaises) {
         {{"PlankPositiveReaction", "PlankNegativeReaction"}, {24, 27, 30, 32}},
         {{"PlankBoardShown"}, {24, 27, 30, 32}},
         {{"HelicopterFlightStarted"}, {26}},
-        {{"CharacterBoosted"}, {23}},                    // the boost board
+        {{"CharacterBoosted"}, {23}},  // the boost board
     };
     const auto& runs = Runs();
     for (const auto& row : table) {

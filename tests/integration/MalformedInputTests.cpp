@@ -104,7 +104,8 @@ TEST(MalformedInput, BrokenAssetsStopTheStartNamingFileAndKey) {
              ": key 'characterGravity': expected a finite number, got '.nan'"},
         {settingsFile, "",
          "Settings of type Vantor.Application.Settings.Application are not found: no file in the resource folder "
-         "Settings has 'class: Vantor.Application.Settings.Application'; " + label + settingsFile + " is empty."},
+         "Settings has 'class: Vantor.Application.Settings.Application'; " +
+             label + settingsFile + " is empty."},
         {"Templates/Misc/typo.yaml", "name: typo\ncomponents:\n  - class: Vantor.Application.Generation.SawBigg\n",
          label + "Templates/Misc/typo.yaml:3: object 'typo': component class 'Vantor.Application.Generation.SawBigg' is not registered"},
     };

@@ -55,7 +55,8 @@ TEST(MalformedLevels, FailAtLoadWithOneLineNamingTheFile) {
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
         EXPECT_TRUE(r.trace.empty() || std::none_of(r.trace.begin(), r.trace.end(), [](const auto& j) {
                         return j["event"] == "GameState";
-                    })) << "no race starts";
+                    }))
+            << "no race starts";
         fs::remove_all(pack);
     }
 }

@@ -16,9 +16,9 @@ using testing_support::TempPath;
 TEST(QuitRun, EscapeInARaceStopsItNoResumesItYesSavesAndEndsTheRun) {
     // Window pixels of the default 540x960 window: the popup's NO and YES.
     const std::string input = Script("quit.input",
-                                     "150 down 270 700\n153 up 270 700\n"   // start the race
+                                     "150 down 270 700\n153 up 270 700\n"  // start the race
                                      "400 key Escape\n"
-                                     "460 down 175 575\n463 up 175 575\n"   // NO
+                                     "460 down 175 575\n463 up 175 575\n"  // NO
                                      "600 key Escape\n"
                                      "660 down 365 575\n663 up 365 575\n");  // YES
     const std::string data = TempPath("quit.data");

@@ -14,8 +14,8 @@ namespace testing_support {
 
 struct GameRun {
     int exitCode = -1;
-    std::string output;                  // stdout and stderr
-    std::vector<nlohmann::json> trace;   // one object a line
+    std::string output;                 // stdout and stderr
+    std::vector<nlohmann::json> trace;  // one object a line
     std::vector<std::string> EventNames() const {
         std::vector<std::string> n;
         for (auto& j : trace) n.push_back(j["event"].get<std::string>());
@@ -49,7 +49,8 @@ inline GameRun RunGame(const std::string& args, bool withTrace = true, const std
     // whole, whatever the test goes on to check.
     for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
         if (r.output.find(mark) != std::string::npos) {
-            ADD_FAILURE() << "the game (" << args << ") reported a fault:\n" << r.output;
+            ADD_FAILURE() << "the game (" << args << ") reported a fault:\n"
+                          << r.output;
             break;
         }
     if (withTrace) {

@@ -26,9 +26,11 @@ TEST(Suspend, LookingAwayMidRaceFreezesItAndItGoesOnWhereItWas) {
         const std::string e = j["event"].get<std::string>();
         const int frame = j["frame"].get<int>();
         if (e == "ApplicationPaused" && paused < 0) paused = frame;
-        else if (e == "ApplicationResumed" && paused >= 0 && resumed < 0) resumed = frame;
+        else if (e == "ApplicationResumed" && paused >= 0 && resumed < 0)
+            resumed = frame;
         // The music's own pause goes with the game's: it is raised by the pause itself.
-        else if (paused >= 0 && resumed < 0 && e != "MusicPaused") ++events;
+        else if (paused >= 0 && resumed < 0 && e != "MusicPaused")
+            ++events;
         last = frame;
     }
     ASSERT_GE(paused, 0) << "losing the focus raises ApplicationPaused";

@@ -142,7 +142,9 @@ RenderDemoScene BuildRenderDemo(World& world, const RenderDemoOptions& options) 
 
     // The course: platforms with gaps, raised over the meadow.
     auto slab = Primitives::RoundedBox({1, 1, 1}, 0.04f, 1);
-    struct Seg { float z0, z1; };
+    struct Seg {
+        float z0, z1;
+    };
     const Seg segs[] = {{-12, 14}, {17, 30}, {33.5f, 52}, {55, 80}, {83, 110}};
     for (const Seg& s : segs) {
         float len = s.z1 - s.z0;
@@ -210,9 +212,7 @@ RenderDemoScene BuildRenderDemo(World& world, const RenderDemoOptions& options) 
     auto tree = MeshLibrary::Find("Tree");
     auto roundTree = MeshLibrary::Find("RoundTree");
     auto rock = MeshLibrary::Find("Rock");
-    const Vector3 trees[] = {{-9, -7, 8},  {-12, -7, 22}, {10, -7, 14},  {13, -7, 30}, {-8, -7, 40},
-                             {11, -7, 48}, {-14, -7, 58}, {9, -7, 66},   {-10, -7, 80}, {14, -7, 90},
-                             {-18, -7, 34}, {18, -7, 60}, {-6.5f, -7, 26}, {7, -7, 3}};
+    const Vector3 trees[] = {{-9, -7, 8}, {-12, -7, 22}, {10, -7, 14}, {13, -7, 30}, {-8, -7, 40}, {11, -7, 48}, {-14, -7, 58}, {9, -7, 66}, {-10, -7, 80}, {14, -7, 90}, {-18, -7, 34}, {18, -7, 60}, {-6.5f, -7, 26}, {7, -7, 3}};
     for (size_t i = 0; i < std::size(trees); ++i) {
         float s = 1.4f + 0.35f * float(i % 3);
         Place(world, R, "Tree", i % 2 ? roundTree : tree, nullptr, trees[i], {0, 37.0f * float(i), 0}, Vector3(s));
@@ -233,7 +233,12 @@ RenderDemoScene BuildRenderDemo(World& world, const RenderDemoOptions& options) 
 
     // Racers: the player in blue with a trail and dust, two bots ahead.
     auto racer = MeshLibrary::Find("Racer");
-    struct RacerDef { const char* name; const char* color; Vector3 pos; float speed, phase; };
+    struct RacerDef {
+        const char* name;
+        const char* color;
+        Vector3 pos;
+        float speed, phase;
+    };
     const RacerDef racers[] = {{"Player", "#2E7BFF", {0.6f, 0, 2}, 6.0f, 0.0f},
                                {"Bot1", "#FF4F9A", {-1.8f, 0, 5.5f}, 6.0f, 0.3f},
                                {"Bot2", "#8E5CFF", {2.2f, 0, 8.5f}, 6.0f, 0.6f}};

@@ -43,7 +43,8 @@ int g_errors = 0;
 void Report(const std::string& where, int line, const std::string& what) {
     ++g_errors;
     if (line > 0) std::fprintf(stderr, "%s:%d: %s\n", where.c_str(), line, what.c_str());
-    else std::fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
+    else
+        std::fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
 }
 
 // The template whose root carries the class, if any.
@@ -96,12 +97,10 @@ void CheckBlock(const BlockData& b, const std::vector<std::map<std::string, std:
             std::vector<size_t> counts;
             CollectCyclers(t->root(), c.name, c.cyclerTypeString, counts);
             if (counts.empty())
-                Report(b.file, d.line, "template '" + t->name() + "' has no " + c.cyclerTypeString + " on an object named '" +
-                                           c.name + "'");
+                Report(b.file, d.line, "template '" + t->name() + "' has no " + c.cyclerTypeString + " on an object named '" + c.name + "'");
             for (size_t n : counts)
                 if (n != c.points.size())
-                    Report(b.file, d.line, "cycler '" + c.name + "' gives " + std::to_string(c.points.size()) +
-                                               " points; its template '" + t->name() + "' has " + std::to_string(n));
+                    Report(b.file, d.line, "cycler '" + c.name + "' gives " + std::to_string(c.points.size()) + " points; its template '" + t->name() + "' has " + std::to_string(n));
             for (const auto& p : c.points)
                 if (!(p.time >= 0.0f)) Report(b.file, d.line, "cycler '" + c.name + "' has a point with a negative time");
         }
@@ -177,11 +176,12 @@ int main(int argc, char** argv) {
                         level->name.c_str(), d.size(), level->extendedData.size(), level->extendedDistance, level->distance,
                         lowest, highest);
         }
-        std::printf("blockcheck: %zu start, %zu track, %zu environment, %zu stands, %zu special blocks; %zu levels; "
-                    "%d locations; %d problems\n",
-                    managers::DataManager::startBlockData.size(), managers::DataManager::blocksData.size(),
-                    managers::DataManager::environmentData.size(), managers::DataManager::tribunesData.size(),
-                    managers::DataManager::specialData.size(), levels.size(), locations, g_errors);
+        std::printf(
+            "blockcheck: %zu start, %zu track, %zu environment, %zu stands, %zu special blocks; %zu levels; "
+            "%d locations; %d problems\n",
+            managers::DataManager::startBlockData.size(), managers::DataManager::blocksData.size(),
+            managers::DataManager::environmentData.size(), managers::DataManager::tribunesData.size(),
+            managers::DataManager::specialData.size(), levels.size(), locations, g_errors);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "blockcheck: %s\n", e.what());
         return 1;

@@ -11,8 +11,8 @@ namespace sfx {
 
 struct Clip {
     Buf left;
-    Buf right;          // empty for mono clips
-    bool loop = false;  // loops are built periodic and keep their exact length
+    Buf right;            // empty for mono clips
+    bool loop = false;    // loops are built periodic and keep their exact length
     double trimDb = 0.0;  // level below the house peak; quiet beds and ticks sit lower
 };
 

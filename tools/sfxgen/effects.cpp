@@ -23,8 +23,13 @@ Buf closeLoop(const Buf& render, double lenSeconds, double fadeSeconds) {
 
 namespace {
 
-enum class Wave { Sine, Tri, Square, Saw };
-enum class Pass { Low, Band, High };
+enum class Wave { Sine,
+                  Tri,
+                  Square,
+                  Saw };
+enum class Pass { Low,
+                  Band,
+                  High };
 
 double tailFade(double t, double dur, double part = 0.2) {
     return 1.0 - smoothstep((t - dur * (1.0 - part)) / (dur * part));
@@ -98,7 +103,7 @@ Buf hiss(const Hiss& s, Rng& rng) {
         switch (s.pass) {
             case Pass::Low: v = filt.low(x, fc, s.q); break;
             case Pass::Band: v = filt2.band(filt.band(x, fc, s.q), fc, s.q); break;  // 4-pole: no hiss leaking
-            case Pass::High: v = top.low(filt.high(x, fc, s.q), 10000.0); break;  // no fizz above the crackle
+            case Pass::High: v = top.low(filt.high(x, fc, s.q), 10000.0); break;     // no fizz above the crackle
         }
         double env = s.swell ? envSwell(t, s.dur, s.attack) : envAD(t, s.attack, s.tau) * tailFade(t, s.dur);
         return v * env;
@@ -175,7 +180,8 @@ double note(const char* name) {
     int pc = kSteps[name[0] - 'A'];
     int i = 1;
     if (name[i] == '#') ++pc, ++i;
-    else if (name[i] == 'b') --pc, ++i;
+    else if (name[i] == 'b')
+        --pc, ++i;
     int octave = name[i] - '0';
     return midiToHz(12.0 * (octave + 1) + pc);
 }

@@ -168,8 +168,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "-v" || a == "--verbose") verbose = true;
-        else if (outArg.empty()) outArg = a;
-        else outArg.clear(), i = argc;
+        else if (outArg.empty())
+            outArg = a;
+        else
+            outArg.clear(), i = argc;
     }
     if (outArg.empty()) {
         std::cerr << "usage: sfxgen OUTDIR [-v]\n";
@@ -201,7 +203,8 @@ int main(int argc, char** argv) {
     for (auto& e : effects) {
         Clip& c = e.clip;
         if (c.loop) tidyLoop(c.left);
-        else tidyOneShot(c.left);
+        else
+            tidyOneShot(c.left);
         scaleClip(c, dbToGain(kEffectPeakDb + c.trimDb) / clipPeak(c));
         double loud = shortTermRms(c.left);
         double cap = musicRms * dbToGain(kEffectHeadroomDb);

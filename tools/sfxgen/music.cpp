@@ -38,7 +38,8 @@ int parseMidi(std::string_view tok) {
     int pc = kLetterPc[tok[0] - 'A'];
     size_t i = 1;
     if (tok[i] == '#') ++pc, ++i;
-    else if (tok[i] == 'b') --pc, ++i;
+    else if (tok[i] == 'b')
+        --pc, ++i;
     int octave = tok[i] - '0';
     return 12 * (octave + 1) + pc;
 }
@@ -79,11 +80,16 @@ Chord parseChord(std::string_view name) {
     if (i < name.size() && name[i] == 'b') c.root = (c.root + 11) % 12, ++i;
     std::string_view q = name.substr(i);
     if (q == "m") c.intervals = {0, 3, 7};
-    else if (q == "m7") c.intervals = {0, 3, 7, 10};
-    else if (q == "7") c.intervals = {0, 4, 7, 10};
-    else if (q == "maj7") c.intervals = {0, 4, 7, 11};
-    else if (q == "sus4") c.intervals = {0, 5, 7};
-    else c.intervals = {0, 4, 7};
+    else if (q == "m7")
+        c.intervals = {0, 3, 7, 10};
+    else if (q == "7")
+        c.intervals = {0, 4, 7, 10};
+    else if (q == "maj7")
+        c.intervals = {0, 4, 7, 11};
+    else if (q == "sus4")
+        c.intervals = {0, 5, 7};
+    else
+        c.intervals = {0, 4, 7};
     return c;
 }
 
@@ -251,7 +257,10 @@ void pattern(std::string_view p, int bar, F&& hit) {
     }
 }
 
-enum class Groove { Verse, Chorus, Bridge, Menu };
+enum class Groove { Verse,
+                    Chorus,
+                    Bridge,
+                    Menu };
 
 void drums(Mix& m, const DrumKit& kit, Rng& rng, Groove g, int bar, int barInSection) {
     bool last = barInSection == 7;
@@ -319,7 +328,9 @@ void drums(Mix& m, const DrumKit& kit, Rng& rng, Groove g, int bar, int barInSec
 
 // ---------------------------------------------------------------- pitched parts
 
-enum class Lead { Pulse, Saw, Bell };
+enum class Lead { Pulse,
+                  Saw,
+                  Bell };
 
 struct Section {
     Groove groove;
@@ -354,7 +365,8 @@ void bassLine(Mix& m, Groove g, const Chord& c, int bar, int barInSection) {
             notes.push_back({step, -1});
         } else {
             int root = bassRoot(c);
-            int midi = tok == "O" ? root + 12 : tok == "5" ? root + 7 : root;
+            int midi = tok == "O" ? root + 12 : tok == "5" ? root + 7
+                                                           : root;
             notes.push_back({step, midi});
             lens.push_back(1);
         }
@@ -561,11 +573,21 @@ void setLevels(Mix& m) {
         double levelDb, reverb, delay, duck;
     };
     const Setting settings[] = {
-        {&m.kick, -13.0, 0.0, 0.0, 0.0},    {&m.snare, -18.0, 0.22, 0.0, 0.0},  {&m.clap, -21.0, 0.25, 0.0, 0.0},
-        {&m.hat, -27.0, 0.05, 0.0, 0.0},    {&m.ohat, -28.0, 0.1, 0.0, 0.0},    {&m.shaker, -29.0, 0.1, 0.0, 0.0},
-        {&m.crash, -25.0, 0.15, 0.0, 0.0},  {&m.toms, -19.0, 0.2, 0.0, 0.0},    {&m.bass, -15.0, 0.0, 0.0, 0.25},
-        {&m.keys, -21.0, 0.2, 0.0, 0.35},   {&m.pad, -23.0, 0.35, 0.0, 0.5},    {&m.arp, -23.0, 0.3, 0.1, 0.4},
-        {&m.lead, -16.0, 0.22, 0.22, 0.0},  {&m.bell, -17.0, 0.4, 0.2, 0.0},    {&m.harmony, -23.0, 0.25, 0.1, 0.0},
+        {&m.kick, -13.0, 0.0, 0.0, 0.0},
+        {&m.snare, -18.0, 0.22, 0.0, 0.0},
+        {&m.clap, -21.0, 0.25, 0.0, 0.0},
+        {&m.hat, -27.0, 0.05, 0.0, 0.0},
+        {&m.ohat, -28.0, 0.1, 0.0, 0.0},
+        {&m.shaker, -29.0, 0.1, 0.0, 0.0},
+        {&m.crash, -25.0, 0.15, 0.0, 0.0},
+        {&m.toms, -19.0, 0.2, 0.0, 0.0},
+        {&m.bass, -15.0, 0.0, 0.0, 0.25},
+        {&m.keys, -21.0, 0.2, 0.0, 0.35},
+        {&m.pad, -23.0, 0.35, 0.0, 0.5},
+        {&m.arp, -23.0, 0.3, 0.1, 0.4},
+        {&m.lead, -16.0, 0.22, 0.22, 0.0},
+        {&m.bell, -17.0, 0.4, 0.2, 0.0},
+        {&m.harmony, -23.0, 0.25, 0.1, 0.0},
     };
     for (const Setting& s : settings) {
         s.t->levelDb = s.levelDb;

@@ -26,7 +26,9 @@ inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x()
 inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
 
 // What a Bullet object's user index says its user pointer is.
-enum UserKind : int { UserNone = 0, UserCollider = 1, UserBody = 2 };
+enum UserKind : int { UserNone = 0,
+                      UserCollider = 1,
+                      UserBody = 2 };
 
 struct ColliderState {
     std::unique_ptr<btCollisionShape> shape;
@@ -44,7 +46,7 @@ struct ColliderState {
     std::unique_ptr<btRigidBody> object;
     PhysicsWorld* world = nullptr;
     Rigidbody* body = nullptr;
-    int childIndex = -1;  // in the body's compound while solid-attached
+    int childIndex = -1;        // in the body's compound while solid-attached
     Vector3 localCenter{0.0f};  // child offset in the body frame, before the centre of mass shift
     Quaternion localRotation{1, 0, 0, 0};
 

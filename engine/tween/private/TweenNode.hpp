@@ -14,9 +14,20 @@
 
 namespace engine {
 
-enum class TweenKind : uint8_t { Value, Rotation, Shake, Callback, Interval, Sequence };
+enum class TweenKind : uint8_t { Value,
+                                 Rotation,
+                                 Shake,
+                                 Callback,
+                                 Interval,
+                                 Sequence };
 // What a value tween drives.
-enum class Channel : uint8_t { Float, Vector, Color, Position, LocalPosition, Scale, LocalEuler };
+enum class Channel : uint8_t { Float,
+                               Vector,
+                               Color,
+                               Position,
+                               LocalPosition,
+                               Scale,
+                               LocalEuler };
 
 struct TweenChild {
     TweenNode* node;

@@ -66,7 +66,8 @@ std::string AnalyticsSink::Number(double value) {
     if (!std::isfinite(value)) return "null";
     char text[32];
     if (value == std::floor(value) && std::fabs(value) < 1e15) std::snprintf(text, sizeof text, "%.0f", value);
-    else std::snprintf(text, sizeof text, "%.6g", value);
+    else
+        std::snprintf(text, sizeof text, "%.6g", value);
     return text;
 }
 

@@ -21,7 +21,9 @@ namespace vantor::framework::services {
 
 class AnalyticsSink {
 public:
-    enum class Consent { Unknown = 0, Accepted = 1, Declined = 2 };
+    enum class Consent { Unknown = 0,
+                         Accepted = 1,
+                         Declined = 2 };
 
     struct Options {
         std::filesystem::path file;

@@ -27,9 +27,9 @@ public:
     void Subscribe() override;
 
     Button* closeButton = nullptr;
-    engine::Image* closeRing = nullptr;     // fills down while the card cannot close yet
-    Node* closeIcon = nullptr;              // the cross, shown once it can
-    Text* closeCountdown = nullptr;         // seconds left, inside the ring
+    engine::Image* closeRing = nullptr;  // fills down while the card cannot close yet
+    Node* closeIcon = nullptr;           // the cross, shown once it can
+    Text* closeCountdown = nullptr;      // seconds left, inside the ring
 
     // The close button or Escape: closes when the card allows it.
     void RequestClose();

@@ -254,7 +254,8 @@ bool LocalPublisher::ShowPrivacyDialog() {
     if (dialog->IsOpen() || dialog->waiting() > 0) return true;
     dialog->Open({privacy.title, privacy.text, privacy.accept, privacy.decline, [](bool accepted) {
                       if (accepted) Events::PrivacyAccepted.Call();
-                      else Events::PrivacyRejected.Call();
+                      else
+                          Events::PrivacyRejected.Call();
                   }});
     return true;
 }
@@ -337,7 +338,8 @@ void LocalPublisher::ShowRewarded(const std::string& tag, std::function<void(boo
                         Record(earned ? "rewarded_completed" : "rewarded_closed_early",
                                {{"place", AnalyticsSink::Quote(tag)}});
                         if (earned) Events::IncentivizedSucceed.Call();
-                        else Events::IncentivizedFailed.Call();
+                        else
+                            Events::IncentivizedFailed.Call();
                         Events::IncentivizedHidden.Call();
                         if (onFinished) onFinished(earned);
                     });

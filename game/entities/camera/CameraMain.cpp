@@ -124,7 +124,8 @@ void CameraMain::OnStoreState() { camera->SetField(Settings().cameraStoreFov); }
 void CameraMain::OnStateChanged() {
     using managers::StatesManager;
     if (StatesManager::currentState == State_::Store) EnableStoreDrawing();
-    else if (StatesManager::previousState == State_::Store) EnableGameDrawing();
+    else if (StatesManager::previousState == State_::Store)
+        EnableGameDrawing();
 }
 
 void CameraMain::EnableStoreDrawing() {
@@ -265,7 +266,8 @@ void CameraMain::KeepInFrame() {
     for (int i = 0; i < 14; ++i) {
         float mid = 0.5f * (lo + hi);
         if (fits(dir * mid)) hi = mid;
-        else lo = mid;
+        else
+            lo = mid;
     }
     transform().SetLocalPosition(base + dir * hi);
 }

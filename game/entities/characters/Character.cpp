@@ -466,7 +466,8 @@ void Character::ProcessInteractionWithDynamicElement(generation::DynamicGenerati
     if (auto* obstacle = InParents<Obstacle>(subject)) {
         if (isStick) return;
         if (settings().isAllObstaclesDeadly || obstacle->isDeadly) Die(DeathReason::Weapon);
-        else Events::CharacterHit.Call(this);
+        else
+            Events::CharacterHit.Call(this);
     }
 }
 

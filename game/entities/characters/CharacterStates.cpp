@@ -30,7 +30,8 @@ void ObstacleContact(Character& c, engine::Collider& subject, const engine::Coll
     float dir = c.GetCollisionRelativeDirection(contact);
     bool trampoline = dynamic_cast<generation::Trampoline*>(obstacle) != nullptr;
     if (dir < behindLimit && !trampoline) c.currentSpeed = Vector3(0.0f);
-    else c.currentSpeed = obstacle->GetPushVector(c.transform().localPosition());
+    else
+        c.currentSpeed = obstacle->GetPushVector(c.transform().localPosition());
     if (springboardDrops && dynamic_cast<generation::Springboard*>(obstacle)) {
         c.DropStick();
         c.SwitchState<Character::Fall>();
@@ -190,7 +191,8 @@ void Character::Fall::OnFrame() {
         c.SetTrailsEmit(false);
         c.MakeGrounded();
         if (c.isSliding) c.SwitchState<Slide>();
-        else c.SwitchState<Run>();
+        else
+            c.SwitchState<Run>();
     } else if (c.transform().position().y < c.lastGroundY - Character::lostDepth) {
         c.Die(DeathReason::Fall);
     }

@@ -3,6 +3,9 @@
 // the player keeps control until the respawn.
 namespace vantor::application::entities {
 
-enum class DeathReason : int { Fall = 0, Tesla = 1, Weapon = 2, Laser = 3 };
+enum class DeathReason : int { Fall = 0,
+                               Tesla = 1,
+                               Weapon = 2,
+                               Laser = 3 };
 
 }  // namespace vantor::application::entities

@@ -123,7 +123,8 @@ void Player::Vault::OnFrame() {
 
 void Player::Vault::OnPointerUp() {
     if (inStateTimer < minJumpTime) deferredFall = true;
-    else GoTo<Player::Fall>();
+    else
+        GoTo<Player::Fall>();
 }
 
 void Player::Vault::CheckPerfect() {

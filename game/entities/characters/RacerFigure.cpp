@@ -75,7 +75,8 @@ void RacerFigure::Awake() {
     auto built = engine::RigBuilder::Build(gameObject(), desc, [&](engine::GameObject& go, const engine::RigPart& part) {
         auto& m = meshes[desc.name + "/" + part.name];
         if (!m) m = PartMesh(go, part);
-        else if (part.shape == engine::RigShape::Sphere) go.transform().SetLocalScale(part.size);
+        else if (part.shape == engine::RigShape::Sphere)
+            go.transform().SetLocalScale(part.size);
         // Parts draw on the figure's layer, so a camera that shows the figure shows all of it.
         go.SetLayer(gameObject().layer());
         engine::MeshRenderer& r = engine::AddMeshRenderer(go, m, mat);
@@ -118,8 +119,10 @@ void RacerFigure::Paint(const Painted& p) {
     std::optional<engine::Color> worn = skin_ ? skin_->RoleColor(p.role) : std::nullopt;
     if (!p.fixed) {
         if (worn) c = *worn;
-        else if (p.role == "body" && bodyColor_) c = *bodyColor_;
-        else if (rig_) c = rig_->RoleColor(p.role);
+        else if (p.role == "body" && bodyColor_)
+            c = *bodyColor_;
+        else if (rig_)
+            c = rig_->RoleColor(p.role);
     }
     std::shared_ptr<engine::Material> mat;
     if (const std::string* name = skin_ ? skin_->RoleMaterial(p.role) : nullptr) mat = engine::Material::TryFind(*name);

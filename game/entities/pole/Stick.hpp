@@ -135,7 +135,7 @@ private:
     float swingAngle_ = 0.0f;
     engine::Vector3 pivot_{0.0f};
     engine::Vector3 handOffset0_{0.0f};  // hand end relative to the pivot at the plant
-    bool drawHeld_ = false;               // the picture starts at heldAt_, not at the hand end
+    bool drawHeld_ = false;              // the picture starts at heldAt_, not at the hand end
     engine::Vector3 heldAt_{0.0f};
     float startTilt_ = 0.0f, endTilt_ = 0.0f;
     // The pieces' rotations: along `dir` (hand end to tip), each end tilted by its own.

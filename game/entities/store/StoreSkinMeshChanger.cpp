@@ -35,7 +35,8 @@ void StoreSkinMeshChanger::Listen(bool on) {
     if (on == listening_) return;
     listening_ = on;
     if (on) Events::StoreItemSelected += framework::Method<&StoreSkinMeshChanger::OnStoreItemSelected>(this);
-    else Events::StoreItemSelected -= framework::Method<&StoreSkinMeshChanger::OnStoreItemSelected>(this);
+    else
+        Events::StoreItemSelected -= framework::Method<&StoreSkinMeshChanger::OnStoreItemSelected>(this);
 }
 
 void StoreSkinMeshChanger::OnEnable() {

@@ -58,7 +58,8 @@ void CharacterPlace::EnsureLabel() {
     labelRect_ = label_->GetComponent<engine::RectTransform>();
     for (auto* t : label_->gameObject().GetComponentsInChildren<framework::Text>(true)) {
         if (t->GetName() == "Nick") nickText = t;
-        else if (t->GetName() == "Place") placeText = t;
+        else if (t->GetName() == "Place")
+            placeText = t;
     }
     if (auto bg = label_->gameObject().GetComponentsInChildren<engine::Image>(true); !bg.empty()) positionBackground = bg.front();
     label_->gameObject().SetActive(false);

@@ -47,12 +47,14 @@ void SettingsButton::OnPointerClick() {
     ToggleState();
     UpdateView(true);
     if (state == State::Opened) Events::SettingPanelOpened.Call();
-    else Events::SettingPanelClosed.Call();
+    else
+        Events::SettingPanelClosed.Call();
 }
 
 void SettingsButton::UpdateView(bool animation) {
     if (state == State::Closed) animation ? OnClosedStateWithAnimation() : OnClosedStateWithoutAnimation();
-    else animation ? OnOpenedStateWithAnimation() : OnOpenedStateWithoutAnimation();
+    else
+        animation ? OnOpenedStateWithAnimation() : OnOpenedStateWithoutAnimation();
 }
 
 framework::Presentation* SettingsButton::GetComponentInParentPresentation() const {

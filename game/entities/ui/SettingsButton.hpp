@@ -16,7 +16,8 @@ namespace vantor::application::entities {
 
 class SettingsButton : public framework::Button {
 public:
-    enum class State { Closed = 0, Opened = 1 };
+    enum class State { Closed = 0,
+                       Opened = 1 };
     static constexpr float backgroundButtonPadding = 90.0f;
     static constexpr float finishButtonPadding = 50.0f;
     static constexpr float firstButtonPosition = 160.0f;

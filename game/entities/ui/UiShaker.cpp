@@ -8,7 +8,8 @@ void UiShaker::Awake() { UpdateStartPosition(); }
 
 void UiShaker::OnEnable() {
     if (isStartPositionSaved) SetPosition(startPos);
-    else UpdateStartPosition();
+    else
+        UpdateStartPosition();
 }
 
 void UiShaker::UpdateStartPosition() {

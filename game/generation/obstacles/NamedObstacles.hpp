@@ -5,9 +5,9 @@
 
 namespace vantor::application::generation {
 
-#define LEAPLINE_NAMED_OBSTACLE(Name, Base)                                                              \
-    class Name : public Base {                                                                          \
-    public:                                                                                             \
+#define LEAPLINE_NAMED_OBSTACLE(Name, Base)                                                           \
+    class Name : public Base {                                                                        \
+    public:                                                                                           \
         std::string_view TypeName() const override { return "Vantor.Application.Generation." #Name; } \
     }
 

@@ -48,12 +48,15 @@ void Trap::OnContactStarted(engine::Collider& other, const engine::Collision* co
     auto& random = engine::Random::Global();
     if (leftPart)
         engine::Tweens::Rotate(leftPart->transform(), engine::Vector3(-finishAngle, 0, 0), animationTime)
-            .SetEase(Ease::InCubic).SetTarget(this);
+            .SetEase(Ease::InCubic)
+            .SetTarget(this);
     if (rightPart)
         engine::Tweens::Rotate(rightPart->transform(), engine::Vector3(finishAngle, 0, 0), animationTime)
-            .SetEase(Ease::InCubic).SetTarget(this);
+            .SetEase(Ease::InCubic)
+            .SetTarget(this);
     engine::Tweens::LocalRotate(transform(), engine::Vector3(0, random.Range(-50.0f, 50.0f), 0), 3 * animationTime)
-        .SetEase(Ease::OutCubic).SetTarget(this);
+        .SetEase(Ease::OutCubic)
+        .SetTarget(this);
     float r = random.Range(1.5f, 2.5f);
     auto hop = engine::Tweens::Sequence();
     hop.Append(engine::Tweens::MoveBy(transform(), engine::Vector3(0, r, 0), r * 0.15f, true).SetEase(Ease::OutCubic))

@@ -88,7 +88,8 @@ void Helicopter::UpdatePursuit(float playerSpeedZ, float playerZ) {
                   Finish([this] { isPursuitMode = true; }), Name("speedTween")});
     };
     if (playerSpeedZ < 0.0f || dz > offsetZMax) chase(0.0f);
-    else if (dz < offsetZMin) chase(speedZMax);
+    else if (dz < offsetZMin)
+        chase(speedZMax);
 }
 
 void Helicopter::LateUpdate() {

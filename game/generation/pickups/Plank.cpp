@@ -119,7 +119,8 @@ void Plank::ContactWithPlayer(engine::Transform* player, bool forceFail) {
     isActivated = true;
     bool above = player && snap && player->position().y > snap->transform().position().y;
     if (above && !forceFail) PositiveReaction();
-    else NegativeReaction();
+    else
+        NegativeReaction();
 }
 
 void Plank::PositiveReaction() {

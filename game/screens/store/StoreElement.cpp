@@ -69,8 +69,10 @@ void StoreElement::UpdateCellState() {
     if (randomSelect) randomSelect->SetFade(0.0f);
     if (!connectedCell) return;
     if (connectedCell->IsLocked()) SetState(State::Deactivated);
-    else if (ItemsManager::GetSelectionIndexOfType(connectedCell->type()) == connectedCell->index) SetState(State::Selected);
-    else SetState(State::Activated);
+    else if (ItemsManager::GetSelectionIndexOfType(connectedCell->type()) == connectedCell->index)
+        SetState(State::Selected);
+    else
+        SetState(State::Activated);
 }
 
 void StoreElement::SetState(State s) {

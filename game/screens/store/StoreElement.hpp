@@ -28,7 +28,9 @@ class StoreScroll;
 
 class StoreElement : public framework::Button, public framework::IPoolable {
 public:
-    enum class State { Deactivated = 0, Activated = 1, Selected = 2 };
+    enum class State { Deactivated = 0,
+                       Activated = 1,
+                       Selected = 2 };
     static constexpr float randomAnimationTime = 0.2f;
     static constexpr int textureSize = 256;
     static constexpr const char* randomTweenName = "element.random";

@@ -18,7 +18,9 @@ class StoreScroll;
 
 class StorePage : public framework::Node, public framework::IPoolable {
 public:
-    enum class UnlockType { Coins = 0, Chests = 1, LuckyBox = 2 };
+    enum class UnlockType { Coins = 0,
+                            Chests = 1,
+                            LuckyBox = 2 };
     static constexpr int rows = 3;
     static constexpr int columns = 3;
     static constexpr float cellSpacing = 220.0f;

@@ -18,7 +18,8 @@ void StorePagePointer::OnCreate() {
 
 void StorePagePointer::SetActivation(bool activate) {
     if (activate) ActivatePointer(!isActivated);
-    else DeactivatePointer(isActivated);
+    else
+        DeactivatePointer(isActivated);
     isActivated = activate;
 }
 

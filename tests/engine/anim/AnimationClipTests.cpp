@@ -43,8 +43,8 @@ TEST(AnimationClip, ShapesBetweenKeys) {
     };
     EXPECT_FLOAT_EQ(at("step", 0.49f), 0.0f);
     EXPECT_NEAR(at("linear", 0.25f), 0.5f, 1e-5f);
-    EXPECT_NEAR(at("ease", 0.25f), 0.5f, 1e-5f);       // symmetric ease: half way at half time
-    EXPECT_LT(at("ease", 0.1f), at("linear", 0.1f));    // but it starts slowly
+    EXPECT_NEAR(at("ease", 0.25f), 0.5f, 1e-5f);      // symmetric ease: half way at half time
+    EXPECT_LT(at("ease", 0.1f), at("linear", 0.1f));  // but it starts slowly
     // Smooth passes through keys without stopping: the slope at the key 0.5 is not 0.
     float before = at("smooth", 0.49f), after = at("smooth", 0.51f);
     EXPECT_GT(std::abs(after - before), 1e-3f);

@@ -17,8 +17,9 @@ namespace {
 
 // Clips that make the blend visible in one number: the bone's local x.
 const std::map<std::string, std::string> kClips = {
-    {"ramp", "name: ramp\nlength: 1\nloop: true\ninterpolation: linear\n"
-             "bones: {Bone: {position: [[0, 0, 0, 0], [1, 1, 0, 0]]}}\n"},
+    {"ramp",
+     "name: ramp\nlength: 1\nloop: true\ninterpolation: linear\n"
+     "bones: {Bone: {position: [[0, 0, 0, 0], [1, 1, 0, 0]]}}\n"},
     {"zero", "name: zero\nlength: 1\nloop: true\nbones: {Bone: {position: [[0, 0, 0, 0]]}}\n"},
     {"ten", "name: ten\nlength: 1\nloop: true\nbones: {Bone: {position: [[0, 10, 0, 0]]}}\n"},
     {"once", "name: once\nlength: 1\nloop: false\nbones: {Bone: {position: [[0, 5, 0, 0]]}}\n"},

@@ -94,11 +94,7 @@ TEST(RacerController, LoadsCleanlyWithTheNamesTheGameUses) {
         const char* name;
         AnimatorParameterType type;
     };
-    const P params[] = {{"RunSpeeMlt", AnimatorParameterType::Float}, {"RunType", AnimatorParameterType::Float},
-                        {"FlipSpeedMlt", AnimatorParameterType::Float}, {"FlipEnd", AnimatorParameterType::Trigger},
-                        {"IsJump", AnimatorParameterType::Bool},        {"isPunchedInAir", AnimatorParameterType::Bool},
-                        {"IsSlide", AnimatorParameterType::Bool},       {"startVault", AnimatorParameterType::Trigger},
-                        {"AutoFall", AnimatorParameterType::Bool}};
+    const P params[] = {{"RunSpeeMlt", AnimatorParameterType::Float}, {"RunType", AnimatorParameterType::Float}, {"FlipSpeedMlt", AnimatorParameterType::Float}, {"FlipEnd", AnimatorParameterType::Trigger}, {"IsJump", AnimatorParameterType::Bool}, {"isPunchedInAir", AnimatorParameterType::Bool}, {"IsSlide", AnimatorParameterType::Bool}, {"startVault", AnimatorParameterType::Trigger}, {"AutoFall", AnimatorParameterType::Bool}};
     for (const auto& p : params) {
         int i = ctrl.FindParameter(Animator::StringToHash(p.name));
         ASSERT_GE(i, 0) << p.name;

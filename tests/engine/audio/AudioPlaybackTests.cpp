@@ -25,9 +25,9 @@ TEST_F(AudioPlayback, LowpassCutoffTakesTheHighsOutOfWhiteNoise) {
 
     double highDrop = Db(std::sqrt(BandEnergy(muffled, 8000, 20000) / BandEnergy(open, 8000, 20000)));
     double lowDrop = Db(std::sqrt(BandEnergy(muffled, 50, 400) / BandEnergy(open, 50, 400)));
-    EXPECT_LT(highDrop, -10.0);            // the highs go
-    EXPECT_GT(lowDrop, -1.5);              // the lows stay
-    EXPECT_LT(highDrop, lowDrop - 10.0);   // a filter, not a volume change
+    EXPECT_LT(highDrop, -10.0);           // the highs go
+    EXPECT_GT(lowDrop, -1.5);             // the lows stay
+    EXPECT_LT(highDrop, lowDrop - 10.0);  // a filter, not a volume change
 }
 
 class PitchRatio : public AudioRig, public ::testing::WithParamInterface<float> {};

@@ -40,10 +40,10 @@ TEST(Suspend, FocusLossAndMinimisingStopTheFramesUntilBothAreBack) {
         "10 focus lost\n"
         "40 focus gained\n"
         "50 window minimised\n"
-        "55 focus lost\n"      // both at once: the game stays suspended until both are back
+        "55 focus lost\n"  // both at once: the game stays suspended until both are back
         "60 window restored\n"
         "70 focus gained\n"
-        "71 focus gained\n",   // a repeat is not news
+        "71 focus gained\n",  // a repeat is not news
         "suspend");
     RunOptions o;
     o.frames = 100;

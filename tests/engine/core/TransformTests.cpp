@@ -25,8 +25,7 @@ TEST(Euler, ConventionIsZThenXThenY) {
 }
 
 TEST(Euler, RoundTrips) {
-    const Vector3 cases[] = {{0, 0, 0},    {10, 20, 30},   {350, 5, 270}, {80, 190, 45},
-                             {280, 359, 1}, {0, 180, 0},   {45, 0, 180},  {89.9f, 30, 0}};
+    const Vector3 cases[] = {{0, 0, 0}, {10, 20, 30}, {350, 5, 270}, {80, 190, 45}, {280, 359, 1}, {0, 180, 0}, {45, 0, 180}, {89.9f, 30, 0}};
     for (const Vector3& e : cases) {
         Vector3 back = math::EulerAngles(math::Euler(e));
         // Compare rotations, not numbers: several triples name one rotation.

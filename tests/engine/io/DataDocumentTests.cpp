@@ -151,9 +151,9 @@ TEST(DataDocument, JsonValuesCarryTheirLines) {
 }
 
 TEST(DataDocument, FloatsReadBackBitForBit) {
-    const float values[] = {0.1f,         1.0f / 3.0f,  -0.0f,       FLT_MIN, FLT_MAX,
-                            FLT_TRUE_MIN, 123456792.0f, 16777216.0f, 1e-7f,   2.5e10f,
-                            -7.000001f,   INFINITY,     -INFINITY};
+    const float values[] = {0.1f, 1.0f / 3.0f, -0.0f, FLT_MIN, FLT_MAX,
+                            FLT_TRUE_MIN, 123456792.0f, 16777216.0f, 1e-7f, 2.5e10f,
+                            -7.000001f, INFINITY, -INFINITY};
     DataNode list = DataNode::List();
     for (float v : values) list.Add(DataNode::Scalar(FormatFloat(v)));
     DataNode root = DataNode::Map();
@@ -243,7 +243,7 @@ TEST(DataDocument, NestingDeeperThanTheLimitIsRefused) {
 // edge spaces are quoted like text that would read as a number or null.
 TEST(DataDocument, YamlWriterQuotesEveryStringThatWouldNotReadBack) {
     const char* texts[] = {"x\r", "x\n", "\r", "\tx", "x\t", " x", "x ", "a\nb", "a\x7f", "\x1b[0m",
-                           "#x",  "- x", ": x", "[x]", "{x}", "x: y", "'x'", "\"x\"", "null",
+                           "#x", "- x", ": x", "[x]", "{x}", "x: y", "'x'", "\"x\"", "null",
                            "True", "0x1F", "1e5", ".inf", "plain"};
     {
         DataNode root = DataNode::Map();

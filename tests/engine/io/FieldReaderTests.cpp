@@ -10,7 +10,9 @@ using namespace engine;
 
 namespace {
 
-enum class Mode { Slow, Fast, Wild };
+enum class Mode { Slow,
+                  Fast,
+                  Wild };
 
 struct Point : Fields {
     Vector3 at{0.0f};

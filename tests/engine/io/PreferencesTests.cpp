@@ -41,8 +41,8 @@ std::string FloatKey(size_t i) {
 
 TEST(Preferences, ValuesSurviveASaveExactly) {
     fs::path file = iotest::FreshFolder("prefs") / "sub" / Preferences::FileName;
-    const float floats[] = {0.1f,         -0.0f,        1.0f / 3.0f, FLT_MIN,  FLT_MAX,
-                            FLT_TRUE_MIN, 123456792.0f, 5.0f,        INFINITY, -INFINITY};
+    const float floats[] = {0.1f, -0.0f, 1.0f / 3.0f, FLT_MIN, FLT_MAX,
+                            FLT_TRUE_MIN, 123456792.0f, 5.0f, INFINITY, -INFINITY};
     {
         Preferences p(file);
         EXPECT_EQ(p.size(), 0u);

@@ -43,7 +43,7 @@ TEST_F(PhysicsTest, ExplosionPushesBoxesAwayFromItsCentreWithinItsRadius) {
         {{0, 0, 4}, 0, {0, 0, 1}},
         {{0, -5, 0}, 0, {0, -1, 0}},
         {{3, 0, 0}, 3, math::Normalize(Vector3(3, 3, 0))},  // the upwards modifier lifts it
-        {{12, 0, 0}, 0, {0, 0, 0}},                          // beyond the radius of 10
+        {{12, 0, 0}, 0, {0, 0, 0}},                         // beyond the radius of 10
     };
     const Vector3 centre(0, 0, 0);
     for (const BlastCase& c : cases) {

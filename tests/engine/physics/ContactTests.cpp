@@ -142,7 +142,9 @@ TEST_F(PhysicsTest, IgnoredLayerPairsNeitherCollideNorReport) {
 
 // Leaving the world mid-contact: the partner that stays hears the exit at the next
 // step; the leaver's own behaviours hear it only if they are still live.
-enum class Leave { DeactivateObject, DisableCollider, BackToPoolAndStraightOut };
+enum class Leave { DeactivateObject,
+                   DisableCollider,
+                   BackToPoolAndStraightOut };
 
 struct LeaveCase {
     Leave how;

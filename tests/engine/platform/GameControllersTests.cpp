@@ -87,9 +87,9 @@ protected:
         std::vector<std::string> out;
         for (const InputEvent& e : Input::pending())
             out.push_back(e.kind == InputEvent::Kind::Key ? "key " + e.key
-                          : e.phase == PointerPhase::Down  ? "down"
-                          : e.phase == PointerPhase::Up    ? "up"
-                                                           : "move");
+                          : e.phase == PointerPhase::Down ? "down"
+                          : e.phase == PointerPhase::Up   ? "up"
+                                                          : "move");
         Input::BeginFrame();
         return out;
     }

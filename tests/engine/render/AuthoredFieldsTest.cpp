@@ -49,7 +49,8 @@ children:
         emission: {rateOverTime: 0, bursts: [{time: 0, count: 30}]}
         shape: {type: Sphere, radius: 0.3}
         sizeOverLifetime: {enabled: true, start: 1, end: 0}
-)", "prop", "prop.yaml");
+)",
+                                "prop", "prop.yaml");
     GameObject& go = t.Instantiate();
     EXPECT_NE(go.GetComponent<MeshFilter>()->sharedMesh(), nullptr);
     auto* r = go.GetComponent<MeshRenderer>();

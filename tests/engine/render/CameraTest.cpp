@@ -94,4 +94,3 @@ TEST_F(Cameras, ANarrowerWindowThanTheMinimumAspectKeepsTheHorizontalField) {
 
 }  // namespace
 }  // namespace engine
-

@@ -63,8 +63,7 @@ TEST_F(TweenTest, FinishedPartsOfASequenceAreNotWrittenAgain) {
     s.Append(Tweens::Value(0, 1, 0.25f, [&](float v) {
          a = v;
          ++writes;
-     }))
-        .AppendInterval(2.0f)
+     })).AppendInterval(2.0f)
         .SetAutoKill(false);
     Run(0.5f);
     ASSERT_FLOAT_EQ(a, 1.0f);
@@ -102,9 +101,13 @@ TEST_F(TweenTest, LoopTypes) {
     };
     // 0 -> 1 over 1 s, three loops.
     const Case cases[] = {
-        {LoopType::Restart, 1.25f, 0.25f}, {LoopType::Restart, 3.0f, 1.0f},
-        {LoopType::Yoyo, 1.25f, 0.75f},    {LoopType::Yoyo, 2.5f, 0.5f},   {LoopType::Yoyo, 3.0f, 1.0f},
-        {LoopType::Incremental, 1.5f, 1.5f}, {LoopType::Incremental, 3.0f, 3.0f},
+        {LoopType::Restart, 1.25f, 0.25f},
+        {LoopType::Restart, 3.0f, 1.0f},
+        {LoopType::Yoyo, 1.25f, 0.75f},
+        {LoopType::Yoyo, 2.5f, 0.5f},
+        {LoopType::Yoyo, 3.0f, 1.0f},
+        {LoopType::Incremental, 1.5f, 1.5f},
+        {LoopType::Incremental, 3.0f, 3.0f},
     };
     for (const Case& c : cases) {
         TweenManager::Instance().Clear();

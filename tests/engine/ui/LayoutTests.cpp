@@ -11,7 +11,7 @@ namespace {
 struct LayoutCase {
     const char* name;
     Vector2 anchorMin, anchorMax, pivot, position, size;
-    Rect world;          // drawable pixels, y up, on a 1080x1920 drawable (scale 1)
+    Rect world;  // drawable pixels, y up, on a 1080x1920 drawable (scale 1)
     Vector2 localPosition;
 };
 

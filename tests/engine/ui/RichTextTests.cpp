@@ -28,10 +28,8 @@ TEST(RichText, TagsBecomeStyledRuns) {
         {"a<b>b</b>c", "abc", {{"a", false, nullptr, 0}, {"b", true, nullptr, 0}, {"c", false, nullptr, 0}}},
         {"<color=#FF0000>red</color> x", "red x", {{"red", false, "#FF0000", 0}, {" x", false, nullptr, 0}}},
         {"<size=40>big</size>small", "bigsmall", {{"big", false, nullptr, 40}, {"small", false, nullptr, 0}}},
-        {"<b><color=#00FF00>g<size=10>s</size></color></b>", "gs",
-         {{"g", true, "#00FF00", 0}, {"s", true, "#00FF00", 10}}},
-        {"<color=#FF0000>a<color=#0000FF>b</color>c</color>", "abc",
-         {{"a", false, "#FF0000", 0}, {"b", false, "#0000FF", 0}, {"c", false, "#FF0000", 0}}},
+        {"<b><color=#00FF00>g<size=10>s</size></color></b>", "gs", {{"g", true, "#00FF00", 0}, {"s", true, "#00FF00", 10}}},
+        {"<color=#FF0000>a<color=#0000FF>b</color>c</color>", "abc", {{"a", false, "#FF0000", 0}, {"b", false, "#0000FF", 0}, {"c", false, "#FF0000", 0}}},
         {"<color=#FFFFFF80>half</color>", "half", {{"half", false, "#FFFFFF80", 0}}},
         {"<color=\"#112233\">q</color>", "q", {{"q", false, "#112233", 0}}},
         // Open tags run to the end; equal neighbours merge.

@@ -56,13 +56,16 @@ TEST_F(EventTest, ModificationsDuringARaise) {
     const Case cases[] = {
         {"removes itself",
          [](Event<>& ev, std::vector<Handler>& h) { h[1].action = [&ev](Handler& self) { ev -= self.Sub(); }; },
-         {"0", "1", "2", "3"}, {"0", "2", "3"}},
+         {"0", "1", "2", "3"},
+         {"0", "2", "3"}},
         {"removes an earlier handler",
          [](Event<>& ev, std::vector<Handler>& h) { h[2].action = [&ev, &h](Handler&) { ev -= h[0].Sub(); }; },
-         {"0", "1", "2", "3"}, {"1", "2", "3"}},
+         {"0", "1", "2", "3"},
+         {"1", "2", "3"}},
         {"removes a later handler",
          [](Event<>& ev, std::vector<Handler>& h) { h[1].action = [&ev, &h](Handler&) { ev -= h[2].Sub(); }; },
-         {"0", "1", "3"}, {"0", "1", "3"}},
+         {"0", "1", "3"},
+         {"0", "1", "3"}},
         {"adds a handler",
          [](Event<>& ev, std::vector<Handler>& h) {
              h[0].action = [&ev, &h](Handler& self) {
@@ -70,7 +73,8 @@ TEST_F(EventTest, ModificationsDuringARaise) {
                  self.action = nullptr;
              };
          },
-         {"0", "1", "2", "3"}, {"0", "1", "2", "3", "3"}},
+         {"0", "1", "2", "3"},
+         {"0", "1", "2", "3", "3"}},
     };
     for (const Case& c : cases) {
         Event<> ev{"Case"};
@@ -211,7 +215,8 @@ TEST(NativeMessages, ParsesValidUnknownAndMalformedMessages) {
         engine::LogCapture log;
         NativeMessages::Dispatch(c.handler, c.message);
         if (c.expected) EXPECT_EQ(r.raised, std::vector<std::string>{c.expected}) << c.handler << " " << c.message;
-        else EXPECT_TRUE(r.raised.empty()) << c.handler << " " << c.message;
+        else
+            EXPECT_TRUE(r.raised.empty()) << c.handler << " " << c.message;
         EXPECT_EQ(log.Count() > 0, c.warns) << c.handler << " " << c.message << ": " << log.Text();
     }
 }

@@ -68,11 +68,11 @@ TEST_F(PerformanceTest, OneMeasuredSecondPicksThePresetAtOnceAndSavesIt) {
         int picked;
     };
     const Case cases[] = {
-        {1000.0, 0},             // a real graphics card: the best
-        {FpsFor(1) + 0.5, 1},    // high holds, ultra would not
-        {FpsFor(2) + 0.5, 2},    // medium holds
-        {FpsFor(2) - 0.5, 3},    // medium falls short: low
-        {10.0, 3},               // nothing holds: the cheapest
+        {1000.0, 0},           // a real graphics card: the best
+        {FpsFor(1) + 0.5, 1},  // high holds, ultra would not
+        {FpsFor(2) + 0.5, 2},  // medium holds
+        {FpsFor(2) - 0.5, 3},  // medium falls short: low
+        {10.0, 3},             // nothing holds: the cheapest
     };
     for (const Case& c : cases) {
         StorageManager::Clear();
@@ -94,8 +94,8 @@ TEST_F(PerformanceTest, OneMeasuredSecondPicksThePresetAtOnceAndSavesIt) {
 // The first frames of the scene and loading hitches would make a fast machine look slow.
 TEST_F(PerformanceTest, SkippedFramesAndHitchesDoNotCount) {
     PerformanceManager::StartAnalysis();
-    Frames(PerformanceManager::pickSkipFrames, 2.0);   // the first scene fading in, slowly
-    PerformanceManager::CountFrame(0.9f);              // a hitch
+    Frames(PerformanceManager::pickSkipFrames, 2.0);  // the first scene fading in, slowly
+    PerformanceManager::CountFrame(0.9f);             // a hitch
     Frames(1001, 1000.0);
     EXPECT_EQ(PerformanceManager::GetCurrentPipeline(), 0);
 }

@@ -41,7 +41,8 @@ private:
     template <typename E, typename D>
     static void Hook(E& e, D d, bool on) {
         if (on) e += d;
-        else e -= d;
+        else
+            e -= d;
     }
     void Each(bool on) {
         Hook(Events::ScreenStartShowing, Method<&Recorder::ScreenStartShowing>(this), on);

@@ -47,8 +47,7 @@ TEST(ScenesManager, BuildsTheCameraCanvasMiscAndThePresentationsInTheirOrder) {
     write("Templates/Canvas/canvas.yaml", "name: canvas\ncomponents:\n  - class: Vantor.Framework.Canvas\n");
     write("Templates/Misc/prop.yaml", "name: prop\ncomponents:\n  - class: Test.Scene.Prop\n");
     // Named so that the template order is none of the draw orders.
-    const std::vector<std::pair<std::string, int>> panels{{"a.top", 40}, {"b.back", 5}, {"c.middle", 20},
-                                                          {"d.middle.too", 20}, {"e.front", 30}};
+    const std::vector<std::pair<std::string, int>> panels{{"a.top", 40}, {"b.back", 5}, {"c.middle", 20}, {"d.middle.too", 20}, {"e.front", 30}};
     for (const auto& [name, order] : panels)
         write("Templates/Screens/" + name + ".yaml", "name: " + name + "\ncomponents:\n  - class: Test.Scene.Panel\n" +
                                                          "    orderInParent: " + std::to_string(order) + "\n");

@@ -60,7 +60,8 @@ events:
     name: second_of_the_same_id
   - id: Empty
     name: empty
-)", "test.analytics");
+)",
+                            "test.analytics");
     std::vector<std::string> sent;
     auto seen = Event<const AnalyticsEvent&>::Subscriber::Lambda(&sent, [&](const AnalyticsEvent& e) {
         sent.push_back(e.name + "=" + std::to_string(std::get<int>(e.GetParameter("Value"))));
@@ -152,7 +153,8 @@ TEST(AnalyticsSink, BatchesArriveAtTheEndpointOnlyWithConsent) {
     AnalyticsSink sink(o);
 
     for (int i = 0; i < 5; ++i) sink.Record("before_consent", {{"i", AnalyticsSink::Number(i)}});
-    Frames(sink, [] { return false; }, 20);
+    Frames(
+        sink, [] { return false; }, 20);
     EXPECT_TRUE(server.bodies().empty()) << "nothing goes out before the player agreed";
 
     sink.SetConsent(AnalyticsSink::Consent::Accepted);
@@ -172,7 +174,8 @@ TEST(AnalyticsSink, BatchesArriveAtTheEndpointOnlyWithConsent) {
 
     sink.SetConsent(AnalyticsSink::Consent::Declined);
     for (int i = 0; i < 30; ++i) sink.Record("after_decline", {});
-    Frames(sink, [] { return false; }, 40);
+    Frames(
+        sink, [] { return false; }, 40);
     EXPECT_EQ(server.bodies().size(), 3u) << "declined: dropped, never sent";
     EXPECT_EQ(sink.queued(), 0u);
     EXPECT_EQ(Lines(o.file).size(), 75u) << "the local file keeps every event";

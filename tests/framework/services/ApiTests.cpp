@@ -86,8 +86,7 @@ TEST(ApiQuery, ToQueryStringKeepsOrderRepeatsAndDelimitersAsData) {
     const Case cases[] = {
         {"empty collection", {}, "?"},
         {"insertion order", {{"b", "2"}, {"a", "1"}}, "?b=2&a=1"},
-        {"a name twice: one pair per value, in order", {{"mode", "debug"}, {"x", "1"}, {"mode", "production"}},
-         "?mode=debug&x=1&mode=production"},
+        {"a name twice: one pair per value, in order", {{"mode", "debug"}, {"x", "1"}, {"mode", "production"}}, "?mode=debug&x=1&mode=production"},
         {"& and = inside a stack trace", {{"trace", "at f(a=1)&g()"}}, "?trace=at%20f%28a%3D1%29%26g%28%29"},
         {"delimiters in a name", {{"a&b=c", "?#"}}, "?a%26b%3Dc=%3F%23"},
         {"line breaks, slashes, plus, percent", {{"t", "x\n/y+z%"}}, "?t=x%0A%2Fy%2Bz%25"},
@@ -175,7 +174,8 @@ TEST_F(ApiFixture, TheBodyComesBackWhateverTheStatusAndFailuresNameNoAddressOrTo
     Frames([&] { return unset->done(); });
     EXPECT_EQ(unset->result().error, "no report server is set");
     for (const std::string& secret : {std::string(testToken), std::to_string(port), std::to_string(server.port())})
-        EXPECT_EQ(log.Text().find(secret), std::string::npos) << secret << " in the log:\n" << log.Text();
+        EXPECT_EQ(log.Text().find(secret), std::string::npos) << secret << " in the log:\n"
+                                                              << log.Text();
 }
 
 // A server that takes the request and says nothing for the whole total timeout: the
@@ -251,7 +251,8 @@ TEST_F(ApiFixture, TheDataFolderFileSetsTheServerAndBadSettingsAreRefusedWithout
         const ApiSettings& s = ApiSettings::Get();
         EXPECT_EQ(s.Problem(), c.problem) << c.file;
         if (c.logged) EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
-        else EXPECT_EQ(log.Count(), 0) << log.Text();
+        else
+            EXPECT_EQ(log.Count(), 0) << log.Text();
         EXPECT_FALSE(log.Contains("reports.example")) << log.Text();
         EXPECT_FALSE(log.Contains(testToken)) << log.Text();
     }

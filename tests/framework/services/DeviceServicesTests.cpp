@@ -64,7 +64,7 @@ protected:
         sv::Notifications::isPermissionsGranted.Clear();
     }
     static std::vector<Event<>*> Watched() {
-        return {&Events::ReviewOpened,   &Events::FacebookOpened,   &Events::TwitterOpened,
+        return {&Events::ReviewOpened, &Events::FacebookOpened, &Events::TwitterOpened,
                 &Events::GyroscopeEnabled, &Events::GyroscopeDisabled, &Events::GyroscopeStateChanged,
                 &Events::NotificationsPermissionsAccepted};
     }
@@ -124,7 +124,7 @@ TEST_F(DeviceServices, DesktopLinksAreBuiltFromSettingsAndOpenedWithTheOpener) {
     sv::Media::OpenFacebook("104772361998425");
     sv::Media::OpenTwitter("1298443107765512193", "vantorgames");
     sv::Media::OpenYoutube("channel/UC7mQ2vXkP4nR9dLw3sTa8Jg");  // the slash stays a path
-    sv::Media::OpenFacebook("a b;rm");                            // an account id cannot smuggle in characters
+    sv::Media::OpenFacebook("a b;rm");                           // an account id cannot smuggle in characters
     sv::Media::OpenMail();
     sv::Media::OpenLink("javascript:alert(1)");
     EXPECT_EQ(Opened(), (std::vector<std::string>{"https://store.example/app?id=com.vantor.leapline",

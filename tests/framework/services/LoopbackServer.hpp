@@ -21,7 +21,9 @@ namespace testing_support {
 
 class LoopbackServer {
 public:
-    enum class Mode { Answer, Hold, Drop };
+    enum class Mode { Answer,
+                      Hold,
+                      Drop };
 
     explicit LoopbackServer(Mode mode = Mode::Answer, int maxRequests = 64,
                             std::chrono::milliseconds lifetime = std::chrono::seconds(20))

@@ -53,7 +53,8 @@ private:
                                                       : std::string()));
         });
         if (on) e += d;
-        else e -= d;
+        else
+            e -= d;
     }
 };
 
@@ -83,9 +84,7 @@ TEST_F(FlowTest, MenuRunsTheResetUnlessComingBackFromTheTutorialOrTheStore) {
         State from;
         const std::vector<std::string>& expected;
     };
-    const Case cases[] = {{State::Preload, withReset},       {State::Finish, withReset}, {State::Rate, withReset},
-                          {State::PreFinish, withReset},     {State::Game, withReset},   {State::Tutorial, withoutReset},
-                          {State::Store, withoutReset}};
+    const Case cases[] = {{State::Preload, withReset}, {State::Finish, withReset}, {State::Rate, withReset}, {State::PreFinish, withReset}, {State::Game, withReset}, {State::Tutorial, withoutReset}, {State::Store, withoutReset}};
     for (const Case& c : cases) {
         StatesManager::ResetForTests();
         Enter(c.from);
@@ -101,9 +100,7 @@ TEST_F(FlowTest, EveryOtherStateRaisesItsEventThenStateChanged) {
         State to;
         const char* event;
     };
-    const Case cases[] = {{State::Rate, "RateState"},     {State::Tutorial, "TutorialState"}, {State::Game, "GameState"},
-                          {State::Store, "StoreState"},   {State::PreFinish, "PreFinishState"},
-                          {State::Finish, "FinishState"}, {State::None, "StateChanged"}};
+    const Case cases[] = {{State::Rate, "RateState"}, {State::Tutorial, "TutorialState"}, {State::Game, "GameState"}, {State::Store, "StoreState"}, {State::PreFinish, "PreFinishState"}, {State::Finish, "FinishState"}, {State::None, "StateChanged"}};
     for (const Case& c : cases) {
         StatesManager::ResetForTests();
         Enter(State::Preload);
@@ -111,7 +108,8 @@ TEST_F(FlowTest, EveryOtherStateRaisesItsEventThenStateChanged) {
         StatesManager::ChangeState(c.to);
         std::vector<std::string> expected{c.event};
         if (c.to == State::Finish) expected.insert(expected.begin(), "StateChanged");  // see above
-        else if (c.to != State::None) expected.push_back("StateChanged");
+        else if (c.to != State::None)
+            expected.push_back("StateChanged");
         EXPECT_EQ(log.events, expected) << StatesManager::Name(c.to);
     }
 }

@@ -64,15 +64,23 @@ TEST(ElementTraits, ShippedElementsAnswerAsTheRacersExpect) {
         bool harmless, meant, slide, gap, moves;
     };
     const Case cases[] = {
-        {"Trampoline", true, true, true, false, false},     {"Springboard", false, true, false, false, false},
-        {"AccelerationBoard", true, false, false, false, false}, {"Plank", true, false, false, false, false},
+        {"Trampoline", true, true, true, false, false},
+        {"Springboard", false, true, false, false, false},
+        {"AccelerationBoard", true, false, false, false, false},
+        {"Plank", true, false, false, false, false},
         {"BotJumpTrigger", true, false, false, false, false},
-        {"Box", true, false, false, false, false},          {"BowlingPin", true, false, false, false, false},
-        {"BigJellyBoard", false, true, false, false, false}, {"DecelerationBoard", false, true, false, false, false},
-        {"PortalsPair", false, true, false, false, false},  {"InvisibleWallBouncer", false, true, false, false, false},
-        {"FinishParticle", false, true, false, false, false}, {"RotatingShaft", false, false, false, false, true},
-        {"SlidingShaft", false, false, false, false, true}, {"Axe", false, false, false, false, false},
-        {"SawBig", false, false, false, false, false},      {"Gap", false, false, false, true, false},
+        {"Box", true, false, false, false, false},
+        {"BowlingPin", true, false, false, false, false},
+        {"BigJellyBoard", false, true, false, false, false},
+        {"DecelerationBoard", false, true, false, false, false},
+        {"PortalsPair", false, true, false, false, false},
+        {"InvisibleWallBouncer", false, true, false, false, false},
+        {"FinishParticle", false, true, false, false, false},
+        {"RotatingShaft", false, false, false, false, true},
+        {"SlidingShaft", false, false, false, false, true},
+        {"Axe", false, false, false, false, false},
+        {"SawBig", false, false, false, false, false},
+        {"Gap", false, false, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -155,9 +155,9 @@ TEST_F(Hazards, JellyBouncesFromAboveAndThrowsBackFromBehind) {
     auto& jelly = Make<StaticSmallJellyBoard>();
     jelly.transform().SetPosition({0, 0, 10});
     jelly.halfLength = 1.5f;
-    EXPECT_EQ(jelly.GetPushVector({0, 1, 9.0f}), engine::Vector3(0, 0.5f, 0.05f));   // over the block
-    EXPECT_EQ(jelly.GetPushVector({0, 1, 8.5f}), engine::Vector3(0, 0.5f, 0.05f));   // right at its edge
-    EXPECT_EQ(jelly.GetPushVector({0, 1, 7.0f}), engine::Vector3(0, 0, -0.8f));      // into its back
+    EXPECT_EQ(jelly.GetPushVector({0, 1, 9.0f}), engine::Vector3(0, 0.5f, 0.05f));  // over the block
+    EXPECT_EQ(jelly.GetPushVector({0, 1, 8.5f}), engine::Vector3(0, 0.5f, 0.05f));  // right at its edge
+    EXPECT_EQ(jelly.GetPushVector({0, 1, 7.0f}), engine::Vector3(0, 0, -0.8f));     // into its back
 }
 
 TEST_F(Hazards, TrapCatchesOnce) {
@@ -258,7 +258,7 @@ TEST_F(Hazards, PlankPaysAboveTheBarAndFailsOnTouchingIt) {
     go.SetActive(false);
     go.SetActive(true);
     plank.ContactWithPlayer(&playerBody->transform(), true);  // the body hit the bar first
-    plank.OnTriggerEnter(C(playerBody));                       // a later clearance pays nothing
+    plank.OnTriggerEnter(C(playerBody));                      // a later clearance pays nothing
     EXPECT_EQ(rec.plankFail, 1);
     EXPECT_EQ(rec.plankOk, 1);
     go.SetActive(false);

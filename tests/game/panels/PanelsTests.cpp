@@ -107,7 +107,8 @@ TEST_F(PanelsTest, RatePopupRules) {
         if (c.rate) {
             Step(0.4f);
             if (c.stars > 0) Click(rate.rateButton);
-            else rate.OnRateUsButtonClicked();  // hidden, but were it tapped anyway
+            else
+                rate.OnRateUsButtonClicked();  // hidden, but were it tapped anyway
         }
         if (c.closeAfter > 0) {
             Step(c.closeAfter - 0.5f);

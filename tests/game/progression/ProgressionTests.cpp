@@ -279,8 +279,7 @@ TEST_F(Progression, TheChestIsOfferedEveryFewLevelsUntilTakenOrRefused) {
         bool skinReadyBefore;
         bool offered;
     };
-    const Case cases[] = {{5, false, true},  {10, false, true}, {15, false, true}, {4, false, false},
-                          {6, false, false}, {6, true, true},   {7, true, false},  {1, true, true}};
+    const Case cases[] = {{5, false, true}, {10, false, true}, {15, false, true}, {4, false, false}, {6, false, false}, {6, true, true}, {7, true, false}, {1, true, true}};
     for (const Case& c : cases) {
         LuckyBoxManager::isLuckyBoxAvailable = true;
         LuckyBoxManager::isPreviousLevelSkinReady = c.skinReadyBefore;

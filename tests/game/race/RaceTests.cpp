@@ -56,7 +56,7 @@ struct Racer {
 
 struct OrderCase {
     const char* what;
-    std::vector<float> z;              // positions in the current order
+    std::vector<float> z;               // positions in the current order
     std::vector<std::string> expected;  // order after one pass
     bool leaderChanged;
 };

@@ -112,8 +112,10 @@ TEST_F(BotGapFixture, RunsThroughEveryKindOfPassiveObstacle) {
         for (float x : {-3.0f, -1.5f, 0.0f, 1.5f, 3.0f}) {
             auto& pin = Box("Pin", "Interactable", {x, 0.6f, z}, {0.5f, 1.2f, 0.5f});
             if (z == 32.0f) pin.AddComponent<generation::Box>();
-            else if (z == 44.0f) pin.AddComponent<generation::RotatingShaftPassive>();
-            else pin.AddComponent<generation::BowlingPin>();
+            else if (z == 44.0f)
+                pin.AddComponent<generation::RotatingShaftPassive>();
+            else
+                pin.AddComponent<generation::BowlingPin>();
         }
     }
     physics->SyncTransforms();

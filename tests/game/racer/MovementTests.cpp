@@ -272,7 +272,8 @@ TEST_F(RacerFixture, TheAirJumpIsRefusedWhenPushedBackwards) {
         EXPECT_EQ(!log.names.empty(), c.jumps);
         EXPECT_EQ(p.isJumpAvailable, !c.jumps);
         if (c.jumps) EXPECT_FLOAT_EQ(p.currentSpeed.y, Settings().characterDoubleJumpForceY);
-        else EXPECT_FLOAT_EQ(p.currentSpeed.z, c.speedZ);
+        else
+            EXPECT_FLOAT_EQ(p.currentSpeed.z, c.speedZ);
     }
 }
 
@@ -439,7 +440,6 @@ TEST_F(RacerFixture, ATurnZoneEndsOnTheExactEndHeading) {
         EXPECT_GT(engine::math::Dot(d, expect), 0.999f);
     }
 }
-
 
 // Off the end of the course with no gap volume under it (a hole in authored data, or a
 // racer thrown sideways off the track), a racer falls until it is the lost depth below

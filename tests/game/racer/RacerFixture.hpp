@@ -206,7 +206,8 @@ private:
     void On(E& e, bool on, F f) {
         auto d = E::Subscriber::Lambda(this, f);
         if (on) e += d;
-        else e -= d;
+        else
+            e -= d;
     }
     void Hook(bool on) {
         On(Events::CharacterDied, on, [this](Character*) { names.push_back("CharacterDied"); });

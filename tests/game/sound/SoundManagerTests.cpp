@@ -26,10 +26,10 @@
 namespace {
 
 using namespace racer_test;
-using vantor::framework::AudioNode;
-using vantor::framework::PoolsManager;
 using managers::MusicManager;
 using managers::SoundManager;
+using vantor::framework::AudioNode;
+using vantor::framework::PoolsManager;
 namespace sv = vantor::framework::services;
 using State = StatesManager::State;
 
@@ -293,11 +293,16 @@ TEST_F(SoundTest, ThemeLoopsAndItsFilterOpensOnlyInTheRace) {
         State state;
         float expected;
     } cases[] = {
-        {State::Game, m.lowpassFilterDisabledValue}, {State::Preload, m.lowpassFilterDisabledValue},
-        {State::Menu, m.lowpassFilterEnabledValue},  {State::Game, m.lowpassFilterDisabledValue},
-        {State::Finish, m.lowpassFilterEnabledValue}, {State::Game, m.lowpassFilterDisabledValue},
-        {State::Store, m.lowpassFilterEnabledValue},  {State::Game, m.lowpassFilterDisabledValue},
-        {State::Rate, m.lowpassFilterEnabledValue},   {State::Game, m.lowpassFilterDisabledValue},
+        {State::Game, m.lowpassFilterDisabledValue},
+        {State::Preload, m.lowpassFilterDisabledValue},
+        {State::Menu, m.lowpassFilterEnabledValue},
+        {State::Game, m.lowpassFilterDisabledValue},
+        {State::Finish, m.lowpassFilterEnabledValue},
+        {State::Game, m.lowpassFilterDisabledValue},
+        {State::Store, m.lowpassFilterEnabledValue},
+        {State::Game, m.lowpassFilterDisabledValue},
+        {State::Rate, m.lowpassFilterEnabledValue},
+        {State::Game, m.lowpassFilterDisabledValue},
         {State::Tutorial, m.lowpassFilterEnabledValue},
     };
     for (const auto& c : cases) {

@@ -139,9 +139,7 @@ TEST_F(CounterTest, TheCounterShowsInItsStatesAndItsPillFollowsThem) {
         bool shown;
         bool pill;
     };
-    const Case cases[] = {{State::Menu, true, true},       {State::Game, true, true},   {State::Finish, true, true},
-                          {State::PreFinish, true, true},  {State::Store, true, false}, {State::Rate, false, false},
-                          {State::Tutorial, false, false}};
+    const Case cases[] = {{State::Menu, true, true}, {State::Game, true, true}, {State::Finish, true, true}, {State::PreFinish, true, true}, {State::Store, true, false}, {State::Rate, false, false}, {State::Tutorial, false, false}};
     for (const Case& c : cases) {
         Enter(c.state);
         EXPECT_EQ(counter->gameObject().activeSelf(), c.shown) << StatesManager::Name(c.state);

@@ -90,7 +90,8 @@ TEST_F(GameHudTest, TheFlashAnswersThePlayersRacerOnly) {
                           Case{"player hit", false, player, 0.05f}, Case{"player died", true, player, 0.15f}}) {
         SCOPED_TRACE(c.what);
         if (c.died) hud->OnCharacterDied(c.racer);
-        else hud->OnCharacterHit(c.racer);
+        else
+            hud->OnCharacterHit(c.racer);
         auto [peak, end] = Flash(1.2f);
         EXPECT_NEAR(peak, c.peak, 0.01f);
         EXPECT_NEAR(end, 0.0f, 1e-3f);

@@ -12,11 +12,11 @@
 
 using namespace vantor::application;
 namespace framework = vantor::framework;
+using framework::StorageManager;
 using managers::ItemCell;
 using managers::ItemsManager;
 using managers::ItemType;
 using managers::StoreData;
-using framework::StorageManager;
 using store_test::ItemsTest;
 using store_test::Restart;
 

@@ -47,12 +47,14 @@ private:
         Hook(Events::ButtonShaked, shakes, on);
         auto step = framework::Delegate<void(float)>::Lambda(&steps, [this](float p) { steps.push_back(p); });
         if (on) Events::StoreItemRandomStep += step;
-        else Events::StoreItemRandomStep -= step;
+        else
+            Events::StoreItemRandomStep -= step;
     }
     void Hook(framework::Event<>& e, int& counter, bool on) {
         auto d = framework::Delegate<void()>::Lambda(&counter, [&counter] { ++counter; });
         if (on) e += d;
-        else e -= d;
+        else
+            e -= d;
     }
 };
 
@@ -214,7 +216,8 @@ TEST_F(StoreTest, ASwipeOfMoreThanSixtyUnitsTurnsThePage) {
     };
     const Case cases[] = {{0, -61.0f, 1}, {0, -60.0f, 0}, {1, 61.0f, 0}, {1, 60.0f, 1},
                           // Past the ends the pages spring back.
-                          {0, 200.0f, 0}, {1, -200.0f, 1}};
+                          {0, 200.0f, 0},
+                          {1, -200.0f, 1}};
     for (const Case& c : cases) {
         store->MoveContentTo(c.from, true);
         store->OnDragBegan();

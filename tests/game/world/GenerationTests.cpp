@@ -24,7 +24,8 @@ class TestController : public Controller {
 public:
     explicit TestController(bool collidable) {
         if (collidable) owned_.push_back(std::make_unique<CollidableStaticGenerator>(*this));
-        else owned_.push_back(std::make_unique<StaticGenerator>(*this));
+        else
+            owned_.push_back(std::make_unique<StaticGenerator>(*this));
         generator = static_cast<StaticGenerator*>(owned_.back().get());
         AddGenerator(generator);
     }

@@ -139,12 +139,9 @@ TEST(LevelAssets, LoadWithTheirSpecialAndStartBlocks) {
 
 TEST(Format, ShortNumbersTruncateAndOrdinalsFollowEnglish) {
     using managers::FormatManager;
-    std::pair<int, const char*> numbers[] = {{999, "999"},     {1000, "1K"},      {1099, "1K"},  {1100, "1.1K"},
-                                             {1999, "1.9K"},   {999999, "999.9K"}, {1000000, "1M"}, {1250000, "1.2M"},
-                                             {999999999, "999.9M"}, {-5, "-5"}};
+    std::pair<int, const char*> numbers[] = {{999, "999"}, {1000, "1K"}, {1099, "1K"}, {1100, "1.1K"}, {1999, "1.9K"}, {999999, "999.9K"}, {1000000, "1M"}, {1250000, "1.2M"}, {999999999, "999.9M"}, {-5, "-5"}};
     for (auto& [n, text] : numbers) EXPECT_EQ(FormatManager::ShortenNumber(n), text) << n;
-    std::pair<int, const char*> places[] = {{1, "st"},  {2, "nd"},  {3, "rd"},  {4, "th"},  {11, "th"},  {12, "th"},
-                                            {13, "th"}, {21, "st"}, {22, "nd"}, {111, "th"}, {0, "th"}, {103, "rd"}};
+    std::pair<int, const char*> places[] = {{1, "st"}, {2, "nd"}, {3, "rd"}, {4, "th"}, {11, "th"}, {12, "th"}, {13, "th"}, {21, "st"}, {22, "nd"}, {111, "th"}, {0, "th"}, {103, "rd"}};
     for (auto& [n, text] : places) EXPECT_EQ(FormatManager::Position(n), text) << n;
 }
 
@@ -184,8 +181,8 @@ namespace {
 // Remote parameters reach the level list at the next reset; ones that do not fit the
 // settings or the levels are refused, and the authored order stays.
 TEST(RemoteParameters, LevelOverridesApplyAtTheNextResetAndBadOnesAreRefused) {
-    using vantor::framework::services::LocalPublisher;
     using vantor::application::managers::DataManager;
+    using vantor::framework::services::LocalPublisher;
     namespace app = vantor::application;
     world_test::SharedWorld();
     auto authored = DataManager::levelsData;

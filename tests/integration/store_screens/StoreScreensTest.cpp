@@ -82,7 +82,7 @@ Image Shoot(const std::string& tag, const std::string& mode, const char* save, c
 }
 
 bool Selected(Rgb c) { return c.g > 0.7f && c.r < 0.55f && c.b < 0.6f; }  // the green tile
-bool Owned(Rgb c) { return c.r > 0.9f && c.g > 0.88f && c.b > 0.8f; }      // the cream tile
+bool Owned(Rgb c) { return c.r > 0.9f && c.g > 0.88f && c.b > 0.8f; }     // the cream tile
 bool Locked(Rgb c) { return c.b > c.r + 0.12f && c.r < 0.45f && c.luma() < 0.45f; }
 bool Flash(Rgb c) { return c.r > 0.9f && c.g > 0.8f && c.b < 0.65f; }
 

@@ -50,7 +50,7 @@ TEST(Pictures, F12SavesThePictureIntoThePicturesFolderAndSaysSoOnScreen) {
     fs::remove_all(data);
     std::ofstream(script) << "150 key F12\n";
     ASSERT_EQ(RunLeapline("XDG_PICTURES_DIR='" + pictures + "'", "--seed 1 --frames 200 --data-dir '" + data + "' --input '" + script +
-                                                             "' --screenshot '" + shot + "' --at 170"),
+                                                                     "' --screenshot '" + shot + "' --at 170"),
               0);
     std::vector<fs::path> saved;
     if (fs::is_directory(pictures + "/Leapline"))
@@ -73,7 +73,7 @@ TEST(Pictures, RecordFramesWritesTheNumberedRangeAndRefusesABackwardOne) {
     const std::string dir = Artefact("clip.frames");
     fs::remove_all(dir);
     ASSERT_EQ(RunLeapline("", "--seed 1 --frames 40 --data-dir '" + Artefact("clip.data") + "' --record-frames '" + dir +
-                          "' --from 30 --to 33"),
+                                  "' --from 30 --to 33"),
               0);
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());

@@ -28,7 +28,7 @@ using leapline::test::TraceTail;
 using leapline::test::FromLayout;
 using leapline::test::Point;
 const Point gear{487, 52};
-const Point musicSwitch{487, 222};               // the second button of the column
+const Point musicSwitch{487, 222};  // the second button of the column
 const Point privacyAccept = FromLayout(0, -300);
 const Point quitNo = FromLayout(-190, -190);
 const Point quitYes = FromLayout(190, -190);
@@ -223,7 +223,9 @@ TEST(DevicesScreen, SettingsPrivacyRateAndQuitInARealWindow) {
             if (j["event"] == "GameSpeedChanged" && j["args"][0] == 0) stopped = true;
         EXPECT_TRUE(stopped || game.WaitFor([](const nlohmann::json& j) {
             return j["event"] == "GameSpeedChanged" && j["args"][0] == 0;
-        }, 5)) << "the race stands still under the quit popup";
+        },
+                                            5))
+            << "the race stands still under the quit popup";
         Pause(0.8);
         game.Shot("devices_quit_race.png");
         game.Tap(quitYes);

@@ -26,8 +26,8 @@ using leapline::test::TraceTail;
 
 using leapline::test::FromLayout;
 using leapline::test::Point;
-const Point buttonSpot = FromLayout(0, -580);    // next, try again, open, claim
-const Point noThanksSpot = FromLayout(0, -770);  // the lucky box's no thanks
+const Point buttonSpot = FromLayout(0, -580);      // next, try again, open, claim
+const Point noThanksSpot = FromLayout(0, -770);    // the lucky box's no thanks
 const Point rateCloseSpot = FromLayout(440, 520);  // the rate popup's close button
 
 }  // namespace
@@ -54,7 +54,7 @@ TEST(FinishScreen, RacesInARowTappedThroughInARealWindow) {
 
     auto tap = [&](Point p) {
         Shell("xdotool mousemove --window " + window + " " + std::to_string(p.x) + " " + std::to_string(p.y) +
-            " mousedown 1 sleep 0.12 mouseup 1");
+              " mousedown 1 sleep 0.12 mouseup 1");
     };
     auto shot = [&](const std::string& name) { Shell("import -window " + window + " '" + Artefact(name) + "'"); };
 

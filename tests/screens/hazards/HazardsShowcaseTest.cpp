@@ -91,9 +91,9 @@ void RegisterOnce() {
 struct Page {
     std::string file;
     std::vector<std::string> templates;
-    int columns = 1;         // 1: each piece spans the track; more: pieces side by side
-    float spacing = 9.0f;    // along z between rows
-    float burstAt = -1.0f;   // seconds before the shot at which pooled effects fire
+    int columns = 1;        // 1: each piece spans the track; more: pieces side by side
+    float spacing = 9.0f;   // along z between rows
+    float burstAt = -1.0f;  // seconds before the shot at which pooled effects fire
 };
 
 const std::vector<Page>& Pages() {
@@ -107,42 +107,52 @@ const std::vector<Page>& Pages() {
         {"hazards_saws.png",
          {"Obstacles/saw.big", "Obstacles/saw.sliding.horizontal", "Obstacles/saw.sliding", "Obstacles/saw.sliding.vertical",
           "Obstacles/saw.sliding.vertical1", "Obstacles/pillar.with.spikes"},
-         1, 7.0f},
+         1,
+         7.0f},
         {"hazards_lasers.png",
          {"Obstacles/laser.base", "Obstacles/laser", "Obstacles/laser.no.light", "Obstacles/laser.rotation", "Obstacles/laser.slide",
           "Obstacles/laser.slide.up"},
-         1, 7.0f},
+         1,
+         7.0f},
         {"hazards_teslas.png",
          {"Obstacles/tesla.base", "Obstacles/tesla", "Obstacles/tesla.middle", "Obstacles/tesla.up", "Obstacles/tesla.slide.up",
           "Obstacles/teslas.slide.up"},
-         1, 7.0f},
+         1,
+         7.0f},
         {"hazards_lanes.png",
          {"Obstacles/pillar.with.spikes1", "Obstacles/trap", "Obstacles/bomb", "Obstacles/boxing.glove",
           "Obstacles/sliding.pillar.vertical", "Obstacles/portals.pair"},
-         3, 7.0f},
+         3,
+         7.0f},
         {"hazards_shafts.png",
          {"Obstacles/rotating.shaft", "Obstacles/long.small.shaft", "Obstacles/short.medium.shaft", "Obstacles/short.small.shaft",
           "Obstacles/short.wide.shaft", "Obstacles/sliding.shaft", "Obstacles/sliding.shaft.vertical"},
-         1, 7.0f},
+         1,
+         7.0f},
         {"hazards_walls_boards.png",
          {"Obstacles/cannon.wall", "Obstacles/treadmill", "Obstacles/invisible.wall.bouncer", "Pickups/acceleration.board",
           "Pickups/deceleration.board", "Pickups/speed.reducing.wall"},
-         1, 7.0f},
+         1,
+         7.0f},
         {"hazards_props_jelly.png",
          {"Obstacles/big.jelly.board", "Obstacles/medium.jelly.board", "Obstacles/small.jelly.board", "Obstacles/square.jelly.board",
           "Obstacles/static.small.jelly.board", "Obstacles/bowling.pin", "Obstacles/bowling.pin2", "Obstacles/box",
           "Obstacles/shaft.passive", "Obstacles/rotating.shaft.passive", "Obstacles/spring.shaft.passive", "Obstacles/cannon.ball"},
-         3, 6.0f},
+         3,
+         6.0f},
         {"pickups_boards.png",
          {"Pickups/coin", "Pickups/key", "Pickups/stick.spawn.trigger", "Pickups/springboard", "Pickups/trampoline", "Pickups/ring",
           "Pickups/acceleration.board", "Pickups/deceleration.board"},
-         1, 6.0f},
+         1,
+         6.0f},
         {"pickups_plank_helicopter.png", {"Pickups/plank", "Pickups/helicopter", "Obstacles/finish.particle"}, 1, 9.0f, 0.5f},
         {"effects.png",
          {"Effects/collision.particle", "Effects/bang.particle", "Effects/tesla.hit.particle", "Effects/poolable.particle",
           "Effects/character.cubes", "Effects/gravestone", "Effects/Racer/key.collected.particle", "Effects/Racer/landing.particle",
           "Effects/Racer/crown"},
-         3, 6.0f, 0.3f},
+         3,
+         6.0f,
+         0.3f},
     };
     return pages;
 }
@@ -220,8 +230,10 @@ Shot RenderPage(engine::Platform& platform, const Page& page) {
         // A created cannon ball flies off at once: shown resting instead.
         if (name == "Obstacles/cannon.ball") node = nullptr;
         if (node && page.burstAt < 0.0f) node->Create();
-        else if (node) pooled.push_back(node);
-        else go->SetActive(true);
+        else if (node)
+            pooled.push_back(node);
+        else
+            go->SetActive(true);
     }
     // 1.5 s of animation; effects fire `burstAt` seconds before the shot.
     const int frames = 90;

@@ -298,8 +298,8 @@ TEST_F(UiScreen, RealClickReachesTheButtonAndMissesReachTheLayer) {
     std::thread clicker([&] {
         auto click = [&](int x, int y) {
             return RunProgram({"xdotool", "search", "--sync", "--name", std::string("^") + kTitle + "$", "windowfocus", "%1",
-                        "sleep", "0.2", "mousemove", "--window", "%1", std::to_string(x), std::to_string(y), "sleep",
-                        "0.2", "click", "1"});
+                               "sleep", "0.2", "mousemove", "--window", "%1", std::to_string(x), std::to_string(y), "sleep",
+                               "0.2", "click", "1"});
         };
         click(bx, by);
         std::this_thread::sleep_for(400ms);

@@ -24,8 +24,8 @@ struct Sprite {
 
 struct Placed {
     std::string name;
-    Rect rect;                   // pixels of the sprite itself, without the padding ring
-    std::array<int, 4> border;   // left, right, top, bottom in pixels
+    Rect rect;                  // pixels of the sprite itself, without the padding ring
+    std::array<int, 4> border;  // left, right, top, bottom in pixels
     std::array<double, 2> pivot;
 };
 
@@ -37,7 +37,7 @@ struct Atlas {
 };
 
 struct AtlasOptions {
-    int padding = 2;     // ring of extruded edge pixels around every sprite
+    int padding = 2;  // ring of extruded edge pixels around every sprite
     int max_side = 2048;
     double scale = 1.0;  // recorded in the index for the game (global raster density)
 };

@@ -46,19 +46,29 @@ Args parse_args(int argc, char** argv) {
             return argv[++i];
         };
         if (arg == "--out-image") a.out_image = value();
-        else if (arg == "--out-index") a.out_index = value();
-        else if (arg == "--sidecar") a.sidecar = value();
-        else if (arg == "--svg-dir") a.svg_dir = value();
-        else if (arg == "--rasterise") a.rsvg_convert = value();
-        else if (arg == "--png-dir") a.png_dir = value();
-        else if (arg == "--padding") a.options.padding = parse_number<int>(arg, value());
-        else if (arg == "--max-size") a.options.max_side = parse_number<int>(arg, value());
-        else if (arg == "--scale") a.options.scale = parse_number<double>(arg, value());
+        else if (arg == "--out-index")
+            a.out_index = value();
+        else if (arg == "--sidecar")
+            a.sidecar = value();
+        else if (arg == "--svg-dir")
+            a.svg_dir = value();
+        else if (arg == "--rasterise")
+            a.rsvg_convert = value();
+        else if (arg == "--png-dir")
+            a.png_dir = value();
+        else if (arg == "--padding")
+            a.options.padding = parse_number<int>(arg, value());
+        else if (arg == "--max-size")
+            a.options.max_side = parse_number<int>(arg, value());
+        else if (arg == "--scale")
+            a.options.scale = parse_number<double>(arg, value());
         else if (arg == "-h" || arg == "--help") {
             std::cout << kUsage;
             std::exit(0);
-        } else if (arg.starts_with("--")) throw std::runtime_error("unknown option " + arg);
-        else a.inputs.emplace_back(arg);
+        } else if (arg.starts_with("--"))
+            throw std::runtime_error("unknown option " + arg);
+        else
+            a.inputs.emplace_back(arg);
     }
     if (a.inputs.empty()) throw std::runtime_error("no sprites given");
     if (!a.rsvg_convert.empty()) {

@@ -90,11 +90,16 @@ TEST(RacerPoseScreen, KeyPosesDrawAReadableFigure) {
     const RigDescription rig = RigDescription::Load(kAssets + "/Rigs/racer.yaml");
 
     const Pose poses[] = {
-        {"racer_run_pole.png", "Run", 0.1f, 0, 1},     {"racer_run.png", "Run", 0.35f, 1, -1},
-        {"racer_vault_plant.png", "VaultStart", 1.0f, 0, -1}, {"racer_vault_ride.png", "Ride", 0.6f, 0, -1},
-        {"racer_fly.png", "Fly", 0.2f, 1, -1},         {"racer_slide.png", "Slide", 0.3f, 1, -1},
-        {"racer_flip.png", "Flip", 0.3f, 1, -1},       {"racer_punched.png", "Punched", 0.2f, 1, -1},
-        {"racer_land.png", "Land", 0.2f, 1, -1},       {"racer_celebrate.png", "Celebrate", 0.33f, 1, -1},
+        {"racer_run_pole.png", "Run", 0.1f, 0, 1},
+        {"racer_run.png", "Run", 0.35f, 1, -1},
+        {"racer_vault_plant.png", "VaultStart", 1.0f, 0, -1},
+        {"racer_vault_ride.png", "Ride", 0.6f, 0, -1},
+        {"racer_fly.png", "Fly", 0.2f, 1, -1},
+        {"racer_slide.png", "Slide", 0.3f, 1, -1},
+        {"racer_flip.png", "Flip", 0.3f, 1, -1},
+        {"racer_punched.png", "Punched", 0.2f, 1, -1},
+        {"racer_land.png", "Land", 0.2f, 1, -1},
+        {"racer_celebrate.png", "Celebrate", 0.33f, 1, -1},
         {"racer_idle_pole.png", "Idle", 0.2f, 0, 1},
     };
     for (const Pose& pose : poses) {
