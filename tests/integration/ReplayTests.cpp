@@ -80,6 +80,8 @@ TEST(Replay, AnAutoplayedRaceRecordedPlaysBackThroughTheRecordingsPresses) {
 }
 
 TEST(Replay, ARecordingThatCannotBeWrittenStopsTheStart) {
+    // A fresh folder: a report left by an earlier run would add its own line.
+    Clear("replay.bad");
     GameRun r = RunGame("--headless --frames 5 --record /nonexistent-folder/x.input", false, "replay.bad");
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_EQ(r.output, "leapline: --record: /nonexistent-folder/x.input: cannot write the recording\n");
