@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -76,11 +77,14 @@ protected:
         engine::UrlOpener::SetCommand(script.string());
         return (dir / "opened.txt").string();
     }
+    // The openers run side by side, so the file's order is theirs: the addresses come back
+    // sorted.
     std::vector<std::string> Opened() {
         engine::UrlOpener::WaitForOpeners();
         std::vector<std::string> lines;
         std::ifstream in(dir / "opened.txt");
         for (std::string l; std::getline(in, l);) lines.push_back(l);
+        std::sort(lines.begin(), lines.end());
         return lines;
     }
     fs::path dir;
@@ -127,11 +131,13 @@ TEST_F(DeviceServices, DesktopLinksAreBuiltFromSettingsAndOpenedWithTheOpener) {
     sv::Media::OpenFacebook("a b;rm");                           // an account id cannot smuggle in characters
     sv::Media::OpenMail();
     sv::Media::OpenLink("javascript:alert(1)");
-    EXPECT_EQ(Opened(), (std::vector<std::string>{"https://store.example/app?id=com.vantor.leapline",
-                                                  "https://social.example/104772361998425",
-                                                  "https://birds.example/vantorgames",
-                                                  "https://video.example/channel/UC7mQ2vXkP4nR9dLw3sTa8Jg",
-                                                  "https://social.example/a%20b%3Brm"}));
+    std::vector<std::string> expected{"https://store.example/app?id=com.vantor.leapline",
+                                      "https://social.example/104772361998425",
+                                      "https://birds.example/vantorgames",
+                                      "https://video.example/channel/UC7mQ2vXkP4nR9dLw3sTa8Jg",
+                                      "https://social.example/a%20b%3Brm"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Opened(), expected);
 }
 
 TEST_F(DeviceServices, NotificationsFallDueAtTheNextStartAndShowOnceOnTheNoticeScreen) {
