@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 class Piece : public Node, public IPoolable {
 public:
+    std::string_view TypeName() const override { return "Bench.Piece"; }
     int GetPoolStartElementsCount() const override { return 10; }
 };
 }  // namespace
@@ -29,7 +30,7 @@ static void BM_PoolCreateAndDestroy(benchmark::State& state) {
     engine::Resources::SetRoots({root});
     engine::Templates::Clear();
     engine::World world;
-    NodeTypes::Register<Piece>("Bench.Piece");
+    NodeTypes::Register<Piece>();
     PoolsManager::Initialise();
     Pool& pool = PoolsManager::GetPool<Piece>();
     for (int i = 0; i < 3; ++i) pool.Create()->Destroy();
