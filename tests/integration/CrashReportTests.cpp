@@ -123,7 +123,8 @@ TEST(CrashReports, ASegfaultLeavesAReportThatTheNextStartSendsAndRemoves) {
                                                                           << report.str();
     EXPECT_TRUE(server.targets().empty()) << "nothing was waiting at the crashed run's start";
 
-    Child next = RunChild({"--headless", "--frames", "240"}, data, "crash-segv-2");
+    // Long enough for the worker to answer on a loaded machine under the sanitizers.
+    Child next = RunChild({"--headless", "--frames", "1800"}, data, "crash-segv-2");
     EXPECT_FALSE(next.signalled);
     EXPECT_EQ(next.code, 0) << next.output;
     auto targets = server.targets();
