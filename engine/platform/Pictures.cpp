@@ -1,16 +1,13 @@
 #include "engine/platform/Pictures.hpp"
 
-// A private copy of the PNG writer, as the renderer keeps its own.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <system_error>
+
+#include "engine/platform/Png.hpp"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -61,19 +58,6 @@ fs::path PicturesFolder() {
     std::string home = HomeFolder();
     if (home.empty()) return {};
     return fs::path(home) / "Pictures" / "Leapline";
-}
-
-std::vector<uint8_t> EncodePicture(const std::vector<uint8_t>& rgba, int width, int height) {
-    std::vector<uint8_t> out;
-    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) return out;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* o = static_cast<std::vector<uint8_t>*>(context);
-            auto* bytes = static_cast<const uint8_t*>(data);
-            o->insert(o->end(), bytes, bytes + size);
-        },
-        &out, width, height, 4, rgba.data(), width * 4);
-    return out;
 }
 
 SavedPicture SavePngBytes(const std::vector<uint8_t>& png, std::string_view baseName, const fs::path& folder) {
@@ -131,7 +115,7 @@ SavedPicture SavePngBytes(const std::vector<uint8_t>& png, std::string_view base
 
 SavedPicture SavePicture(const std::vector<uint8_t>& rgba, int width, int height, std::string_view baseName,
                          const fs::path& folder) {
-    std::vector<uint8_t> png = EncodePicture(rgba, width, height);
+    std::vector<uint8_t> png = EncodePng(rgba, width, height);
     if (png.empty()) {
         SavedPicture result;
         result.error = "the picture is empty or its pixels do not fill " + std::to_string(width) + "x" +

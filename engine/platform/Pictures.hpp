@@ -30,7 +30,4 @@ SavedPicture SavePicture(const std::vector<uint8_t>& rgba, int width, int height
 SavedPicture SavePngBytes(const std::vector<uint8_t>& png, std::string_view baseName = "leapline",
                           const std::filesystem::path& folder = {});
 
-// RGBA pixels as PNG bytes; empty for a bad size or too few pixels.
-std::vector<uint8_t> EncodePicture(const std::vector<uint8_t>& rgba, int width, int height);
-
 }  // namespace engine

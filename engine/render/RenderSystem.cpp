@@ -1,18 +1,16 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/RenderQuality.hpp"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/platform/Png.hpp"
 #include "engine/render/Camera.hpp"
 #include "Gl.hpp"
 #include "engine/render/Light.hpp"
@@ -1147,24 +1145,15 @@ bool SaveScreenshot(const std::string& path) {
         Log::Warning("screenshot '" + path + "' not written: there is no GL context (run with a window or offscreen)");
         return false;
     }
-    if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
+    std::vector<uint8_t> png = EncodePng(px, w, h);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (png.empty() || !out) {
         Log::Warning("screenshot '" + path + "' could not be written");
         return false;
     }
     return true;
-}
-
-std::vector<uint8_t> EncodePng(const std::vector<uint8_t>& rgba, int width, int height) {
-    std::vector<uint8_t> out;
-    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) return out;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* o = static_cast<std::vector<uint8_t>*>(context);
-            auto* bytes = static_cast<const uint8_t*>(data);
-            o->insert(o->end(), bytes, bytes + size);
-        },
-        &out, width, height, 4, rgba.data(), width * 4);
-    return out;
 }
 
 }  // namespace engine

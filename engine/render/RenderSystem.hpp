@@ -83,8 +83,6 @@ bool SaveScreenshot(const std::string& path);
 // `done` once it is drawn, before anything later is drawn over it; empty pixels without
 // GL. One request at a time; a newer one replaces it.
 void RequestScreenshot(std::function<void(const std::vector<uint8_t>& rgba, int width, int height)> done);
-// PNG bytes of RGBA rows (top row first).
-std::vector<uint8_t> EncodePng(const std::vector<uint8_t>& rgba, int width, int height);
 // The screen's pixels as RGBA rows, top row first; empty without GL.
 std::vector<uint8_t> ReadScreenPixels(int& width, int& height);
 

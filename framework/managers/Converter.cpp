@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/render/RenderSystem.hpp"
+#include "engine/platform/Png.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "framework/managers/Registries.hpp"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/RenderSystem.hpp"
+#include <algorithm>
+
+#include "engine/platform/Png.hpp"
 
 // PNG bytes for sharing pictures: a real PNG of the right size, nothing for bad input.
 TEST(EncodePng, WritesAPngOfTheGivenSize) {
