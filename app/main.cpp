@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/BenchMeter.hpp"
+#include "app/allocations/AllocationCounter.hpp"
 #include "app/CommandLine.hpp"
 #include "app/FrameRecorder.hpp"
 #include "app/Session.hpp"
@@ -36,10 +37,6 @@
 #include "game/entities/characters/AutoPlayer.hpp"
 #include "game/entities/ui/ScreensAutoPlayer.hpp"
 #include "game/managers/CounterManager.hpp"
-
-namespace leapline {
-uint64_t AllocationCount();
-}
 
 int main(int argc, char** argv) {
     using namespace engine;

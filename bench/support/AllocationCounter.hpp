@@ -1,10 +1,9 @@
 #pragma once
-// Counts heap allocations made through global operator new, so benchmarks can print
-// allocations per iteration next to their times.
-#include <cstdint>
+// Allocations per iteration next to the benchmarks' times, from the game's own counter.
+#include "app/allocations/AllocationCounter.hpp"
 
 namespace bench {
-uint64_t AllocationCount();
+using leapline::AllocationCount;
 }  // namespace bench
 
 // Reports allocations per iteration as a benchmark counter for the running state.
