@@ -23,7 +23,7 @@ packages=(
   fonts-dosis librsvg2-bin libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
 )
 if [ "$mode" = test ]; then
-  packages+=(xvfb xdotool xauth clang clang-format libclang-rt-dev)
+  packages+=(xvfb xdotool xauth evilwm xfonts-base clang clang-format libclang-rt-dev)
   fuzz_seconds=5
   while [ $# -gt 0 ]; do
     case "$1" in

@@ -21,6 +21,18 @@ public:
     static void Apply(const engine::Preferences& prefs, bool sizeGiven, bool fullscreenGiven, SessionOptions& so);
     // Stores the window as the player leaves it, and saves.
     static void Remember(engine::Preferences& prefs, const engine::Platform& platform);
+
+    // Keeps the stored window in step while the game runs: a move, a resize or a switch
+    // of full screen is saved once the window has stood still for `settleSeconds`, so a
+    // crash or a kill keeps it, and a drag does not write the save at every step.
+    explicit WindowMemory(double settleSeconds = 0.5) : settleSeconds_(settleSeconds) {}
+    void Watch(engine::Preferences& prefs, const engine::Platform& platform, double now);
+
+private:
+    double settleSeconds_;
+    engine::WindowState seen_;
+    bool known_ = false, pending_ = false;
+    double changedAt_ = 0, lookedAt_ = 0;
 };
 
 }  // namespace leapline

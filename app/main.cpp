@@ -198,6 +198,11 @@ int main(int argc, char** argv) {
             if (!cl.debugCrash.empty() && frame == 2) CrashHandler::Crash(cl.debugCrash);
             if (frameRecorder) frameRecorder->AfterRender(frame);
         };
+        leapline::WindowMemory windowMemory;
+        if (!cl.headless)
+            runner.afterEvents = [&windowMemory, &session] {
+                windowMemory.Watch(Preferences::Shared(), session.platform(), session.platform().Now());
+            };
         if (cl.bench) {
             engine::Platform& platform = session.platform();
             runner.afterPresent = [&meter, &runner, &platform](int64_t frame) {

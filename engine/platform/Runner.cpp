@@ -44,6 +44,7 @@ int64_t Runner::Run(const RunOptions& options) {
         if (options.script && options.script->quitFrame() && pass >= *options.script->quitFrame()) break;
         if (options.script) options.script->PushFrame(pass, onWindow);
         if (!platform_.PollEvents()) break;
+        if (afterEvents) afterEvents();
         if (frame == 0) frameStart_ = platform_.Now();
         if (suspended()) {
             // Nothing advances: no frame, no time; the window's events still come in.

@@ -44,6 +44,9 @@ public:
     // When the current frame's work began (after any wait for the frame cap), on the
     // platform's clock.
     double frameStartedAt() const { return frameStart_; }
+    // Called after each pass's window events are read, suspended passes included, so
+    // what watches the window hears of a move while the game waits in the background.
+    std::function<void()> afterEvents;
     // Called after each frame's render, before present (screenshots hook in here).
     std::function<void(int64_t frame)> afterRender;
     // Called after each frame is presented.

@@ -9,9 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -80,6 +85,54 @@ void SeedSave(const std::string& dataDir) {
         << R"({"format": "leapline preferences", "version": 1, "ints": {"publisher.consent": 1}})";
 }
 
+// Waits until the save on disk says what `holds` asks for.
+bool SavedSoon(const std::string& dataDir, const std::function<bool(const nlohmann::json&)>& holds) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        nlohmann::json prefs = Preferences(dataDir);
+        if (prefs.is_object() && holds(prefs["ints"])) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+// Ends the running game the hard way, as a crash or a kill from outside would.
+void KillGame() {
+    const std::string pid = Shell("xdotool search --name '^Leapline$' getwindowpid %1");
+    if (!pid.empty()) kill(std::stoi(pid), SIGKILL);
+}
+
+// A small window manager on the test's display: without one, X has nobody to make a
+// window full screen.
+class WindowManager {
+public:
+    WindowManager() {
+        pid_ = fork();
+        if (pid_ == 0) {
+            int devnull = open("/dev/null", O_WRONLY);
+            if (devnull >= 0) {
+                dup2(devnull, 1);
+                dup2(devnull, 2);
+            }
+            execlp("evilwm", "evilwm", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(500ms);
+        int status = 0;
+        if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) != 0) pid_ = -1;  // it did not stay up
+    }
+    ~WindowManager() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool running() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = -1;
+};
+
 class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -121,6 +174,51 @@ TEST_F(DesktopWindow, SizeCornerAndDisplayComeBackAtTheNextStart) {
         EXPECT_EQ(Geometry(), "340,62 600x900");
         EXPECT_EQ(game.Wait(), 0);
     }
+}
+
+// The window is saved once a change settles, not only when the game ends cleanly.
+TEST_F(DesktopWindow, AKillAfterAResizeKeepsTheNewSize) {
+    const std::string data = Artefact("desktop.window.kill.data");
+    SeedSave(data);
+    {
+        WindowedGame game("--window 600x900 --frames 6000 --seed 1 --ads off --data-dir '" + data + "'");
+        Shell("timeout 20 xdotool search --sync --name '^Leapline$' windowsize %1 500 800");
+        EXPECT_TRUE(SavedSoon(data, [](const nlohmann::json& ints) {
+            return ints.value("settings.window.width", 0) == 500 && ints.value("settings.window.height", 0) == 800;
+        })) << Preferences(data).dump();
+        KillGame();
+        EXPECT_NE(game.Wait(), 0) << "the game was to be killed, not to end by itself";
+    }
+    WindowedGame game("--frames 120 --seed 1 --ads off --data-dir '" + data + "'");
+    EXPECT_NE(Geometry().find(" 500x800"), std::string::npos);
+    EXPECT_EQ(game.Wait(), 0);
+}
+
+TEST_F(DesktopWindow, FullScreenChosenWithF11ComesBackAfterAKill) {
+    WindowManager wm;
+    if (!wm.running()) GTEST_SKIP() << "no window manager (evilwm) here";
+    const std::string data = Artefact("desktop.window.fullscreen.data");
+    SeedSave(data);
+    {
+        WindowedGame game("--window 600x900 --frames 6000 --seed 1 --ads off --data-dir '" + data + "'");
+        Shell("timeout 20 xdotool search --sync --name '^Leapline$' windowfocus %1 sleep 0.3 key F11");
+        EXPECT_TRUE(SavedSoon(data, [](const nlohmann::json& ints) {
+            return ints.value("settings.window.fullscreen", 0) == 1;
+        })) << Preferences(data).dump();
+        KillGame();
+        EXPECT_NE(game.Wait(), 0);
+    }
+    {
+        // No flag given: the stored choice opens the game full screen, on the whole screen.
+        WindowedGame game("--frames 150 --seed 1 --ads off --data-dir '" + data + "'");
+        EXPECT_EQ(Geometry(), "0,0 1280x1024");
+        EXPECT_EQ(game.Wait(), 0);
+    }
+    // Full screen still keeps the windowed size to come back to.
+    nlohmann::json ints = Preferences(data)["ints"];
+    EXPECT_EQ(ints.value("settings.window.fullscreen", 0), 1);
+    EXPECT_EQ(ints.value("settings.window.width", 0), 600);
+    EXPECT_EQ(ints.value("settings.window.height", 0), 900);
 }
 
 TEST_F(DesktopWindow, ALandscapeWindowLetterboxesThePortraitViewAndMapsClicksIntoIt) {
