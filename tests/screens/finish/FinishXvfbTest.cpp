@@ -33,7 +33,6 @@ const Point rateCloseSpot = FromLayout(440, 520);  // the rate popup's close but
 }  // namespace
 
 TEST(FinishScreen, RacesInARowTappedThroughInARealWindow) {
-    setenv("LEAPLINE_TEST_DISPLAY", ":48", 0);
     leapline::test::XvfbServer xvfb;
     if (!xvfb.running()) GTEST_SKIP() << "no Xvfb here";
     if (Shell("command -v xdotool").empty()) GTEST_SKIP() << "no xdotool here";
