@@ -103,7 +103,6 @@ void ShootEveryLocation(engine::Platform& platform, const std::string& tag) {
 }  // namespace
 
 TEST(MenuCourseScreen, EveryLocationUnderXvfb) {
-    setenv("LEAPLINE_TEST_DISPLAY", ":47", 0);
     leapline::test::XvfbServer xvfb;
     engine::WindowOptions wo;
     wo.vsync = false;

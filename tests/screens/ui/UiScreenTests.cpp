@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +23,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "tests/screens/Artefacts.hpp"
+#include "tests/screens/XvfbServer.hpp"
 
 extern char** environ;
 
@@ -31,7 +32,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr const char* kDisplay = ":44";
 constexpr const char* kTitle = "Leapline UI test";
 constexpr int kWidth = 540, kHeight = 960;
 
@@ -67,43 +67,8 @@ int RunProgram(const std::vector<std::string>& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Xvfb on :44 for the whole suite, started here and stopped by its id.
-struct Xvfb {
-    pid_t pid = -1;
-    bool ready = false;
-    std::string why;
-
-    void Start() {
-        if (!OnPath("Xvfb")) {
-            why = "Xvfb is not installed";
-            return;
-        }
-        const std::string socket = std::string("/tmp/.X11-unix/X") + (kDisplay + 1);
-        struct stat st;
-        if (stat(socket.c_str(), &st) != 0) {
-            pid = Spawn({"Xvfb", kDisplay, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-            if (pid <= 0) {
-                why = "Xvfb did not start";
-                return;
-            }
-            for (int i = 0; i < 200 && stat(socket.c_str(), &st) != 0; ++i) std::this_thread::sleep_for(50ms);
-            if (stat(socket.c_str(), &st) != 0) {
-                why = "Xvfb did not open its display";
-                return;
-            }
-        }
-        ready = true;
-    }
-    void Stop() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-            pid = -1;
-        }
-    }
-};
-
-Xvfb g_xvfb;
+// A private Xvfb for the whole suite, on whichever display it finds free.
+std::unique_ptr<leapline::test::XvfbServer> g_xvfb;
 
 std::shared_ptr<SpriteAtlas> LoadAtlas() {
     try {
@@ -226,12 +191,12 @@ void CheckHud(HudWindow& w, const std::string& png, bool skyInTheMiddle = true) 
 class UiScreen : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        g_xvfb.Start();
-        if (g_xvfb.ready) setenv("DISPLAY", kDisplay, 1);
+        if (OnPath("Xvfb")) g_xvfb = std::make_unique<leapline::test::XvfbServer>();
     }
-    static void TearDownTestSuite() { g_xvfb.Stop(); }
+    static void TearDownTestSuite() { g_xvfb.reset(); }
     void RequireXvfb() {
-        if (!g_xvfb.ready) GTEST_SKIP() << g_xvfb.why;
+        if (!g_xvfb) GTEST_SKIP() << "Xvfb is not installed";
+        if (!g_xvfb->running()) GTEST_SKIP() << "Xvfb did not open a display";
     }
 };
 
