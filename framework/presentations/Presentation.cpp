@@ -70,6 +70,8 @@ void Presentation::Toggle(const Action& action) {
 
 void Presentation::InstantShow() {
     if (isCreated()) return;
+    // Like Show without the wait: the node is in use before anyone hears it is showing.
+    Create(true);
     OnStartShowing();
     OnFinishShowing();
 }

@@ -219,6 +219,16 @@ TEST_F(PresentationTest, PopupsRaiseTheirOwnEventsAndInstantFormsSkipTheWait) {
     EXPECT_EQ(r.log, (std::vector<std::string>{"PopupStartShowing(Quit)", "PopupFinishShowing(Quit)", "PopupShowed(Quit)",
                                                "PopupStartHidding(Quit)", "PopupFinishHidding(Quit, inactive)",
                                                "PopupHidden(Quit)"}));
+    // Shown at once means shown: the node is active when its events say so, and its
+    // buttons answer.
+    r.log.clear();
+    quit.InstantShow();
+    EXPECT_TRUE(quit.isCreated());
+    EXPECT_TRUE(quit.gameObject().activeInHierarchy());
+    EXPECT_EQ(r.log, (std::vector<std::string>{"PopupStartShowing(Quit)", "PopupFinishShowing(Quit)", "PopupShowed(Quit)"}));
+    EXPECT_FALSE(Locked());
+    quit.InstantHide();
+
     r.log.clear();
     quit.Toggle(nullptr);
     EXPECT_TRUE(quit.isCreated());
