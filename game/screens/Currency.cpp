@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/managers/PoolsManager.hpp"
 #include "game/Events.hpp"
@@ -31,6 +32,7 @@ void Currency::VisitFields(engine::FieldVisitor& v) {
     v.Field("brownColor", brownColor);
     v.Field("luckyBoxColor", luckyBoxColor);
     v.Field("chestRoomColor", chestRoomColor);
+    v.Field("finishPosition", finishPosition);
 }
 
 void Currency::Subscribe() {
@@ -54,6 +56,10 @@ void Currency::Unsubscribe() {
 void Currency::OnCreate() {
     Screen::OnCreate();
     if (coinText && !textComponent) textComponent = coinText->GetComponent<engine::Text>();
+    if (coinsContainer && !homeKnown_) {
+        if (auto* rt = coinsContainer->GetComponent<engine::RectTransform>()) homePosition_ = rt->anchoredPosition3D();
+        homeKnown_ = true;
+    }
 }
 
 void Currency::OnStartShowing() {
@@ -71,6 +77,15 @@ void Currency::OnStateChanged() {
         default: Hide(); break;
     }
     SwitchBackground();
+    PlaceContainer();
+}
+
+void Currency::PlaceContainer() {
+    if (!coinsContainer || !homeKnown_) return;
+    const engine::Vector3 to = StatesManager::currentState == State::Finish ? finishPosition : homePosition_;
+    coinsContainer->StopTween(placeTweenName, false);
+    coinsContainer->Sequence(
+        {coinsContainer->Move(placeTime, to).SetEase(Ease::OutQuad), coinsContainer->Name(placeTweenName)});
 }
 
 void Currency::SwitchBackground() {

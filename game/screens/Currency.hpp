@@ -27,6 +27,8 @@ public:
     static constexpr const char* countTweenName = "currency.count";
     static constexpr const char* colorTweenName = "currency.color";
     static constexpr const char* pulseTweenName = "currency.pulse";
+    static constexpr const char* placeTweenName = "currency.place";
+    static constexpr float placeTime = 0.25f;
 
     std::string_view TypeName() const override { return "Vantor.Application.Screens.Currency"; }
     void VisitFields(engine::FieldVisitor& v) override;
@@ -41,6 +43,11 @@ public:
     engine::Color brownColor{0.45f, 0.25f, 0.12f, 0.92f};
     engine::Color luckyBoxColor{0.3f, 0.16f, 0.45f, 0.92f};
     engine::Color chestRoomColor{0.2f, 0.1f, 0.35f, 0.92f};
+    // Where `coinsContainer` sits on the finish screen (its anchored position): clear of
+    // the standings table both while it pays the places in the middle and once it has
+    // moved up, so the counter never covers a row's coins. Elsewhere it stays where the
+    // template puts it.
+    engine::Vector3 finishPosition{-40.0f, -130.0f, 0.0f};
     // Taken when created.
     engine::Text* textComponent = nullptr;
 
@@ -60,12 +67,16 @@ public:
     void SetCoins(int value);
     void UpdateCoins(int value);
     void PulseContainer(framework::Node* container);
+    // Slides `coinsContainer` to its place for the current state.
+    void PlaceContainer();
     // The pill behind the number (hidden in the store, where the number stands alone).
     void SetBackgroundShown(bool shown);
     bool IsBackgroundShown() const;
 
 private:
     float lastIncrementTime_ = -1.0f;
+    engine::Vector3 homePosition_{};
+    bool homeKnown_ = false;
 };
 
 }  // namespace vantor::application::screens
