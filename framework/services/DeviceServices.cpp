@@ -9,6 +9,21 @@ namespace vantor::framework::services {
 
 void Internet::Initialise() {
     getType = [] { return engine::NetworkMonitor::Shared().current(); };
+    known_ = false;
+    Events::Update -= Function<&Internet::OnUpdate>();
+    Events::Update += Function<&Internet::OnUpdate>();
+}
+
+void Internet::OnUpdate() {
+    const bool online = IsReachable();
+    if (known_ && online == online_) return;
+    const bool announce = known_;
+    known_ = true;
+    online_ = online;
+    if (!announce) return;
+    if (online) Events::InternetEnabled.Call();
+    else
+        Events::InternetDisabled.Call();
 }
 
 void Gyroscope::Initialise() {

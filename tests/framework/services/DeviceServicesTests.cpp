@@ -15,6 +15,7 @@
 #include "framework/managers/StorageManager.hpp"
 #include "framework/services/Alert.hpp"
 #include "framework/services/Gyroscope.hpp"
+#include "framework/services/Internet.hpp"
 #include "framework/services/Media.hpp"
 #include "framework/services/Notifications.hpp"
 #include "framework/services/native/NativeNotifications.hpp"
@@ -67,7 +68,7 @@ protected:
     static std::vector<Event<>*> Watched() {
         return {&Events::ReviewOpened, &Events::FacebookOpened, &Events::TwitterOpened,
                 &Events::GyroscopeEnabled, &Events::GyroscopeDisabled, &Events::GyroscopeStateChanged,
-                &Events::NotificationsPermissionsAccepted};
+                &Events::NotificationsPermissionsAccepted, &Events::InternetEnabled, &Events::InternetDisabled};
     }
     // An opener that appends each address it is given to a file.
     std::string RecordingOpener() {
@@ -207,4 +208,41 @@ TEST_F(DeviceServices, GyroscopeSwitchStoresAndAnnouncesOnlyRealChanges) {
     StorageManager::SetInt(sv::Gyroscope::storageKey, 1);
     sv::Gyroscope::Initialise();
     EXPECT_EQ(sv::Gyroscope::state(), sv::Gyroscope::State::Disabled);
+}
+
+// A fake network in place of the system's: only a change between offline and online is
+// announced, once, on the frame after it; the state the game starts in is not news.
+TEST_F(DeviceServices, InternetAnnouncesGoingOnlineAndOfflineOnTheNextFrame) {
+    using R = sv::Internet::Reachability;
+    sv::Internet::Initialise();
+    R network = R::ReachableViaLocalAreaNetwork;
+    sv::Internet::getType = [&] { return network; };
+    struct Step {
+        R network;
+        std::vector<std::string> raised;
+    };
+    const Step steps[] = {
+        {R::ReachableViaLocalAreaNetwork, {}},  // online from the start
+        {R::NotReachable, {"InternetDisabled"}},
+        {R::NotReachable, {}},
+        {R::ReachableViaCarrierDataNetwork, {"InternetEnabled"}},
+        {R::ReachableViaLocalAreaNetwork, {}},  // still online, another way
+        {R::NotReachable, {"InternetDisabled"}},
+    };
+    for (const Step& step : steps) {
+        network = step.network;
+        raised.clear();
+        Events::Update.Call();
+        EXPECT_EQ(raised, step.raised) << "network " << int(step.network);
+    }
+    // Starting again looks afresh: offline at the start is no news either.
+    sv::Internet::Initialise();
+    sv::Internet::getType = [&] { return network; };
+    raised.clear();
+    Events::Update.Call();
+    network = R::ReachableViaLocalAreaNetwork;
+    Events::Update.Call();
+    EXPECT_EQ(raised, std::vector<std::string>{"InternetEnabled"});
+    Events::Update -= Function<&sv::Internet::OnUpdate>();
+    sv::Internet::getType.Clear();
 }
