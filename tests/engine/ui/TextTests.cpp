@@ -1,34 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "UiFixture.hpp"
+#include "app/allocations/AllocationCounter.hpp"
 
 using namespace engine;
 using uitest::UiScene;
 
-// Counts heap allocations so a test can show that a steady frame makes none. Every
-// form of new and delete is replaced: a new left to the library (the nothrow one the
-// standard library's stable_sort uses) would be freed here by a different allocator.
-static std::atomic<uint64_t> g_allocations{0};
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// Heap allocations are counted by the game's own counter (linked whole archive), so a
+// test can show that a steady frame makes none.
 
 namespace {
 
@@ -213,17 +194,17 @@ TEST_F(TextLayout, SteadyFramesAllocateNothing) {
         s.ui.OnUpdate();
         s.ui.Draw(draw);
     }
-    uint64_t before = g_allocations.load();
+    uint64_t before = leapline::AllocationCount();
     for (int i = 0; i < 10; ++i) {
         s.ui.OnUpdate();
         s.ui.Draw(draw);
     }
-    EXPECT_EQ(g_allocations.load() - before, 0u);
+    EXPECT_EQ(leapline::AllocationCount() - before, 0u);
     EXPECT_EQ(s.ui.graphicsDrawn(), 2);
     // A new string is shaped again, once.
     s.text->SetText("2nd place");
     s.ui.Draw(draw);
-    before = g_allocations.load();
+    before = leapline::AllocationCount();
     s.ui.Draw(draw);
-    EXPECT_EQ(g_allocations.load() - before, 0u);
+    EXPECT_EQ(leapline::AllocationCount() - before, 0u);
 }

@@ -3,15 +3,12 @@
 // moved up for the lucky box. Measured on the game's own headless screenshots.
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-
 #include <filesystem>
 #include <string>
 
 #include "tests/integration/RunGame.hpp"
 #include "tests/screens/ImageStats.hpp"
+#include "tests/screens/PngImage.hpp"
 
 using leapline::test::Image;
 using leapline::test::Rgb;
@@ -34,15 +31,8 @@ Image Shoot(int frame, const std::string& tag) {
     auto r = RunFresh("--frames " + std::to_string(frame + 2) + " --screenshot '" + png + "' --at " + std::to_string(frame), false,
                       "finish.counter." + tag);
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    Image img;
-    int n = 0;
-    unsigned char* data = stbi_load(png.c_str(), &img.width, &img.height, &n, 4);
-    if (!data) {
-        ADD_FAILURE() << "no screenshot " << png << ": " << r.output;
-        return img;
-    }
-    img.pixels.assign(data, data + size_t(img.width) * size_t(img.height) * 4);
-    stbi_image_free(data);
+    Image img = leapline::test::LoadPng(png);
+    if (img.width == 0) ADD_FAILURE() << "no screenshot " << png << ": " << r.output;
     return img;
 }
 

@@ -4,10 +4,6 @@
 // are on the course.
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +12,7 @@
 
 #include "tests/integration/RunGame.hpp"
 #include "tests/screens/ImageStats.hpp"
+#include "tests/screens/PngImage.hpp"
 #include "tests/screens/XvfbServer.hpp"
 
 using leapline::test::Image;
@@ -69,15 +66,8 @@ Image Shoot(const std::string& tag, const std::string& mode, const char* save, c
     if (trace)
         for (const auto& j : r.trace)
             if (j["event"] == "StoreItemSelected") *trace = j["args"][0];
-    Image img;
-    int n = 0;
-    unsigned char* data = stbi_load(png.c_str(), &img.width, &img.height, &n, 4);
-    if (!data) {
-        ADD_FAILURE() << "no screenshot " << png << ": " << r.output;
-        return img;
-    }
-    img.pixels.assign(data, data + size_t(img.width) * size_t(img.height) * 4);
-    stbi_image_free(data);
+    Image img = leapline::test::LoadPng(png);
+    if (img.width == 0) ADD_FAILURE() << "no screenshot " << png << ": " << r.output;
     return img;
 }
 
