@@ -1,5 +1,6 @@
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -48,8 +49,13 @@ public:
         SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
         SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
         if (o.fullscreen) {
-            // The size and corner to come back to are the asked-for window's.
-            windowed_ = {o.x == INT_MIN ? 0 : o.x, o.y == INT_MIN ? 0 : o.y, o.width, o.height, false, {}};
+            // The size and corner to come back to are the asked-for window's; with no
+            // corner asked for, the one that centres it on its display.
+            windowed_ = {o.x, o.y, o.width, o.height, false, {}};
+            SDL_Rect bounds{0, 0, o.width, o.height};
+            if (o.x == INT_MIN || o.y == INT_MIN) SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds);
+            if (o.x == INT_MIN) windowed_.x = bounds.x + (bounds.w - o.width) / 2;
+            if (o.y == INT_MIN) windowed_.y = bounds.y + (bounds.h - o.height) / 2;
         }
         Relayout();
         start_ = SDL_GetPerformanceCounter();

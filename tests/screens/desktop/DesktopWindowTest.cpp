@@ -219,6 +219,17 @@ TEST_F(DesktopWindow, FullScreenChosenWithF11ComesBackAfterAKill) {
     EXPECT_EQ(ints.value("settings.window.fullscreen", 0), 1);
     EXPECT_EQ(ints.value("settings.window.width", 0), 600);
     EXPECT_EQ(ints.value("settings.window.height", 0), 900);
+
+    // Full screen from the very first start: the window to come back to is centred on
+    // the 1280x1024 screen, not pushed into its corner.
+    SeedSave(data);
+    {
+        WindowedGame game("--fullscreen --window 600x900 --frames 120 --seed 1 --ads off --data-dir '" + data + "'");
+        EXPECT_EQ(game.Wait(), 0);
+    }
+    ints = Preferences(data)["ints"];
+    EXPECT_EQ(ints.value("settings.window.x", 0), 340);
+    EXPECT_EQ(ints.value("settings.window.y", 0), 62);
 }
 
 TEST_F(DesktopWindow, ALandscapeWindowLetterboxesThePortraitViewAndMapsClicksIntoIt) {
