@@ -538,6 +538,9 @@ void TweenManager::SetCapacity(size_t tweens, size_t sequences) {
         all_.push_back(std::make_unique<TweenNode>());
         free_.push_back(all_.back().get());
     }
+    // Any node may become a sequence; a child list keeps its room across reuse, so
+    // giving each some now spares the first sequences of a race the allocation.
+    for (auto& n : all_) n->children.reserve(kChildrenReserved);
 }
 
 size_t TweenManager::activeCount() const {
