@@ -30,6 +30,7 @@ protected:
 private:
     engine::MeshFilter* meshFilter_ = nullptr;
     engine::BoxCollider* boxCollider_ = nullptr;
+    std::vector<std::shared_ptr<engine::Material>> materials_;  // scratch for SetMeshInfo
 };
 
 }  // namespace vantor::application::generation

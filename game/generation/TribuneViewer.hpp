@@ -16,6 +16,10 @@ public:
     std::string material = "Tribune";
     engine::Color color = engine::Color::White();
 
+    // Gives the figure its renderer unless it has one: the stands do it for their whole
+    // crowd when they first wake, so a figure turning up later builds nothing.
+    void BuildRenderer();
+
 protected:
     void Awake() override;
 };
