@@ -137,6 +137,10 @@ private:
     engine::Vector3 handOffset0_{0.0f};  // hand end relative to the pivot at the plant
     bool drawHeld_ = false;              // the picture starts at heldAt_, not at the hand end
     engine::Vector3 heldAt_{0.0f};
+    // What the bones were last drawn from (DrawStick skips an unchanged pole).
+    engine::Vector3 drawnShape_[3]{};
+    uint64_t drawnStamp_ = 0;
+    bool drawnValid_ = false;
     float startTilt_ = 0.0f, endTilt_ = 0.0f;
     // The pieces' rotations: along `dir` (hand end to tip), each end tilted by its own.
     void OrientPieces(const engine::Vector3& dir);
