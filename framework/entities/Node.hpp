@@ -47,6 +47,10 @@ public:
     virtual void OnReset() {}
     // Copies a pool of this class makes up front.
     virtual int GetPoolStartElementsCount() const { return 0; }
+    // Called once on a copy a pool has just made (still inactive): work that every
+    // copy needs before its first use is done here, when the pool is filled, rather
+    // than in the middle of a race when the copy is first handed out.
+    virtual void OnPooledCopyMade() {}
 
     // Subscribe/Unsubscribe every Node below this one (inactive included), not itself.
     void SubscribeChildren();

@@ -23,7 +23,10 @@ void Tribune::AwakeEntity() {
         if (auto* r = meshFilter_->gameObject().GetComponent<engine::MeshRenderer>(); r && r->sharedMaterials().empty())
             r->SetSharedMaterial(framework::MaterialsManager::GetMaterialByName(material));
     viewers_ = gameObject().GetComponentsInChildren<TribuneViewer>(true);
-    for (TribuneViewer* viewer : viewers_) viewer->BuildRenderer();
+}
+
+void Tribune::OnPooledCopyMade() {
+    for (TribuneViewer* viewer : gameObject().GetComponentsInChildren<TribuneViewer>(true)) viewer->BuildRenderer();
 }
 
 void Tribune::OnCreate() {

@@ -17,7 +17,7 @@ public:
     engine::Color color = engine::Color::White();
 
     // Gives the figure its renderer unless it has one: the stands do it for their whole
-    // crowd when they first wake, so a figure turning up later builds nothing.
+    // crowd when their pool makes them, so a figure turning up in a race builds nothing.
     void BuildRenderer();
 
 protected:
