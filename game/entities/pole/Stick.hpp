@@ -35,7 +35,8 @@ public:
     // Seconds a dropped pole lies on the course before it goes back to its pool.
     static constexpr float droppedLifetime = 1.5f;
     std::string_view TypeName() const override { return "Vantor.Application.Entities.Stick"; }
-    int GetPoolStartElementsCount() const override { return 10; }
+    // Carried and dropped poles of every racer: up to 12 at once.
+    int GetPoolStartElementsCount() const override { return 16; }
     void VisitFields(engine::FieldVisitor& v) override;
 
     // Authored.
