@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/entities/Interfaces.hpp"
 #include "framework/entities/Tweener.hpp"
@@ -20,6 +21,7 @@ class Texture;
 
 namespace vantor::framework {
 
+class AudioNode;
 class Pool;
 
 class Node : public Tweener, public ISubscribable {
@@ -212,6 +214,7 @@ private:
     Pool* pool_ = nullptr;
     int poolIndex_ = 0;
     bool isPooled_ = false;
+    std::vector<AudioNode*> audioNodes_;  // scratch for RemoveAudioNodes
 };
 
 }  // namespace vantor::framework

@@ -57,7 +57,7 @@ void StaticGenerationElement::SetMeshInfo(const BlockData::StaticGenerationEleme
         if (mesh && !mesh->subMesh(i).material.empty()) m = engine::Material::TryFind(mesh->subMesh(i).material);
         mats.push_back(m ? m : FallbackMaterial());
     }
-    if (mats != meshRenderer_->sharedMaterials()) meshRenderer_->SetSharedMaterials(mats);
+    if (mats != meshRenderer_->sharedMaterials()) meshRenderer_->AssignSharedMaterials(mats);
 }
 
 void StaticGenerationElement::SetShadowsInfo(const BlockData::ShadowsInfo& info) {

@@ -179,10 +179,15 @@ void Stick::UpdateSkin() {
     if (dynamic_cast<Player*>(linkedCharacter)) {
         cell = ItemsManager::GetSelectedItemOfType(ItemType::Stick);
     } else {
-        auto poles = ItemsManager::GetItemCellsOfType(ItemType::Stick);
-        cell = poles.size() > 1 ? poles[1] : poles.front();
+        // Bots carry the second pole of the store (the first when there is one only).
+        int seen = 0;
+        for (auto& c : ItemsManager::itemCells) {
+            if (c->type() != ItemType::Stick) continue;
+            if (seen++ == 0 || seen == 2) cell = c.get();
+            if (seen == 2) break;
+        }
     }
-    SetSkinModel(cell->data.GetMesh());
+    if (cell) SetSkinModel(cell->data.GetMesh());
 }
 
 void Stick::SetSkinModel(const std::string& meshName) {
@@ -244,7 +249,9 @@ std::shared_ptr<engine::Mesh> Stick::Bend(const engine::Mesh& model) {
 }
 
 void Stick::OnReset() {
-    for (StickPart* part : gameObject().GetComponentsInChildren<StickPart>(true)) part->OnReset();
+    parts_.clear();
+    gameObject().GetComponentsInChildren(parts_, true);
+    for (StickPart* part : parts_) part->OnReset();
     RunBehaviour();
     gameObject().SetActive(false);
     gameObject().SetActive(true);

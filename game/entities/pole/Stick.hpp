@@ -142,6 +142,7 @@ private:
     engine::Vector3 drawnShape_[3]{};
     uint64_t drawnStamp_ = 0;
     bool drawnValid_ = false;
+    std::vector<StickPart*> parts_;  // scratch for OnReset
     float startTilt_ = 0.0f, endTilt_ = 0.0f;
     // The pieces' rotations: along `dir` (hand end to tip), each end tilted by its own.
     void OrientPieces(const engine::Vector3& dir);
