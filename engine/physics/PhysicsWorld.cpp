@@ -6,6 +6,17 @@
 #include <mutex>
 #include <stdexcept>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LEAPLINE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LEAPLINE_ASAN 1
+#endif
+#endif
+#if defined(LEAPLINE_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Layers.hpp"
@@ -56,6 +67,9 @@ void* BulletAlloc(size_t size) {
         }
     }
     if (!head) head = static_cast<std::byte*>(::operator new(kGranule + std::max<size_t>(cls, 1) * kGranule));
+#if defined(LEAPLINE_ASAN)
+    if (cls < kClasses) ASAN_UNPOISON_MEMORY_REGION(head + kGranule, std::max<size_t>(cls, 1) * kGranule);
+#endif
     *reinterpret_cast<size_t*>(head) = cls;
     return head + kGranule;
 }
@@ -73,6 +87,11 @@ void BulletFree(void* p) {
     auto* b = reinterpret_cast<FreeBlock*>(head);
     b->next = l.free[cls];
     l.free[cls] = b;
+#if defined(LEAPLINE_ASAN)
+    // A kept block is still a freed one to the sanitizer: a use after free inside
+    // Bullet is reported as it would be without the lists.
+    ASAN_POISON_MEMORY_REGION(head + kGranule, std::max<size_t>(cls, 1) * kGranule);
+#endif
 }
 }  // namespace
 
