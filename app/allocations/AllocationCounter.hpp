@@ -7,4 +7,7 @@
 namespace leapline {
 // Allocations since the program started; read it twice and subtract.
 uint64_t AllocationCount();
+// While on, every allocation also writes its call stack to standard error (a bench run
+// with LEAPLINE_ALLOCATION_STACKS set, to find the allocations of steady frames).
+void TraceAllocations(bool on);
 }  // namespace leapline
