@@ -36,6 +36,7 @@
 #include "game/entities/characters/AutoPlayer.hpp"
 #include "game/entities/ui/ScreensAutoPlayer.hpp"
 #include "game/managers/CounterManager.hpp"
+#include "game/managers/StatesManager.hpp"
 
 namespace leapline {
 uint64_t AllocationCount();
@@ -194,6 +195,10 @@ int main(int argc, char** argv) {
             if (drawKeptOnly && render) render->drawScreen = wanted(frame + 1);
             if (cl.bench) {
                 meter.FrameDrawn(frame, render ? render->stats().drawCalls : 0);
+                using vantor::application::managers::StatesManager;
+                if (StatesManager::currentState != StatesManager::State::None &&
+                    StatesManager::currentState != StatesManager::State::Preload)
+                    meter.PreloadEnded();
                 if (frame + 1 == warmup) meter.StartMeasuring(leapline::AllocationCount());
                 vantor::application::entities::FramingMeter::Sample();
             }
