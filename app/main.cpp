@@ -18,6 +18,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/io/LayerSettings.hpp"
 #include "engine/io/Preferences.hpp"
+#include "engine/io/Prefetch.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/platform/CrashHandler.hpp"
 #include "engine/platform/GameControllers.hpp"
@@ -25,6 +26,7 @@
 #include "engine/platform/InputScript.hpp"
 #include "engine/platform/Runner.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/Texture.hpp"
 #include "framework/events/EventTrace.hpp"
 #include "framework/managers/PerformanceManager.hpp"
 #include "framework/managers/BuildInfo.hpp"
@@ -98,6 +100,11 @@ int main(int argc, char** argv) {
         vantor::framework::services::ErrorReports::InstallCrashHandler();
         // Layers first: templates resolve layer names when they are parsed.
         LayerSettings::Load();
+        // The sprite atlas and the authored data are read on a worker while the window
+        // and the sound device open; the loaders below take what it has parsed.
+        if (auto atlas = Resources::Find("Sprites", "atlas", ".json"))
+            Texture::PrefetchPng((atlas->path.parent_path() / "atlas.png").string());
+        Prefetch::AddYamlFolders({"Settings", "Pipelines", "Templates", "GenerationData", "Locations", "ColorSchemes"});
 
         std::unique_ptr<vantor::framework::EventTrace> trace;
         if (!cl.trace.empty()) trace = std::make_unique<vantor::framework::EventTrace>(cl.trace);
@@ -143,6 +150,7 @@ int main(int argc, char** argv) {
         if (!cl.ads.empty()) vantor::framework::services::Ad::StoreState(cl.ads == "on" ? vantor::framework::services::Ad::State::Enabled
                                                                                         : vantor::framework::services::Ad::State::Disabled);
         vantor::application::Startup::Run(world);
+        Prefetch::Finish();
         if (!cl.quality.empty()) {
             using vantor::framework::PerformanceManager;
             int preset = PerformanceManager::FindPipeline(cl.quality);
