@@ -1,5 +1,7 @@
 // leapline: parses the command line, builds the session (window or headless), starts
 // the game and drives the frame loop.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,10 @@ uint64_t AllocationCount();
 
 int main(int argc, char** argv) {
     using namespace engine;
+    // Large buffers (decoded pictures and sounds, file contents) get pages of their own and
+    // give them back when freed; left to itself the allocator raises that bar after the
+    // first big free and keeps later ones resident for the whole run.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     leapline::CommandLine cl;
     auto parsed = leapline::ParseCommandLine(argc, argv, cl);
     if (parsed.kind == leapline::ParseResult::Kind::Help) {
@@ -105,6 +111,7 @@ int main(int argc, char** argv) {
         if (auto atlas = Resources::Find("Sprites", "atlas", ".json"))
             Texture::PrefetchPng((atlas->path.parent_path() / "atlas.png").string());
         Prefetch::AddYamlFolders({"Settings", "Pipelines", "Templates", "GenerationData", "Locations", "ColorSchemes"});
+        Prefetch::AddYamlFolders({"Models"}, /*labelledByPath=*/true);
 
         std::unique_ptr<vantor::framework::EventTrace> trace;
         if (!cl.trace.empty()) trace = std::make_unique<vantor::framework::EventTrace>(cl.trace);

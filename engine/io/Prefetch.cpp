@@ -130,11 +130,11 @@ std::string Prefetch::YamlKey(const std::filesystem::path& file, std::string_vie
     return "yaml:" + file.string() + "|" + std::string(label);
 }
 
-void Prefetch::AddYamlFolders(const std::vector<std::string>& folders) {
+void Prefetch::AddYamlFolders(const std::vector<std::string>& folders, bool labelledByPath) {
     for (const std::string& folder : folders)
         for (const Resources::Entry& e : Resources::List(folder, ".yaml", true)) {
             std::filesystem::path path = e.path;
-            std::string label = e.label;
+            std::string label = labelledByPath ? path.string() : e.label;
             Add(YamlKey(path, label), [path, label] {
                 return std::make_shared<DataDocument>(DataDocument::ParseYamlFile(path, label));
             });

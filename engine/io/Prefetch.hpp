@@ -33,8 +33,9 @@ public:
     static bool active();
 
     // Every ".yaml" file of these resource folders (sub-folders too), parsed as
-    // DataDocument::FromYamlFile would parse it for the loader.
-    static void AddYamlFolders(const std::vector<std::string>& folders);
+    // DataDocument::FromYamlFile would parse it for the loader: labelled as resources
+    // are ("assets/Settings/x.yaml"), or by their path for loaders that name files so.
+    static void AddYamlFolders(const std::vector<std::string>& folders, bool labelledByPath = false);
     static std::string YamlKey(const std::filesystem::path& file, std::string_view label);
 };
 
