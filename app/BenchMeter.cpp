@@ -113,9 +113,9 @@ std::string BenchMeter::Report(uint64_t allocations, const std::string& preset) 
         n = std::snprintf(out, sizeof out,
                           "\nbench window: %.1f frames per second presented, worst frame %.1f ms, %.1f draw calls per "
                           "frame, %.1f ms of work a frame (%.0f fps uncapped), %.1f ms of processor time a frame, "
-                          "preset %s, first frame %.2f s after start",
+                          "preset %s, first frame %.2f s after start, preload bar ended %.2f s after start",
                           presentedFps, worstFrame_ * 1000.0, calls, busyMs, busyMs > 0 ? 1000.0 / busyMs : 0.0, cpuMs,
-                          preset.c_str(), firstFrame_);
+                          preset.c_str(), firstFrame_, preloadEnded_);
         s.append(out, static_cast<size_t>(std::max(n, 0)));
     }
     n = std::snprintf(out, sizeof out, "\nbench memory: %.0f MB resident, %.0f MB at the peak", rss, peak);

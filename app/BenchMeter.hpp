@@ -16,6 +16,10 @@ public:
     // Frame `frame` is on screen; its work (input, logic, drawing, present, without the
     // wait for the frame cap) took `busySeconds`.
     void FramePresented(int64_t frame, double busySeconds);
+    // The preload bar has ended (the flow left the preload screen).
+    void PreloadEnded() {
+        if (preloadEnded_ < 0) preloadEnded_ = SecondsSinceProcessStart();
+    }
     // Starts measuring after the frame just drawn.
     void StartMeasuring(uint64_t allocations);
     // The report, with `preset` the name of the quality preset in use at the end.
@@ -31,7 +35,7 @@ private:
     bool measuring_ = false;
     int64_t measured_ = 0;
     uint64_t allocationsAtStart_ = 0;
-    double start_ = 0, lastPresent_ = -1, worstFrame_ = 0, firstFrame_ = -1;
+    double start_ = 0, lastPresent_ = -1, worstFrame_ = 0, firstFrame_ = -1, preloadEnded_ = -1;
     double busy_ = 0, cpuStart_ = 0;
     int64_t drawCalls_ = 0, presented_ = 0;
 };

@@ -30,6 +30,8 @@ std::unique_ptr<engine::Platform> MakePlatform(const SessionOptions& o) {
 engine::AudioSettings Audio(const SessionOptions& o) {
     engine::AudioSettings a;
     a.device = o.headless ? engine::AudioDevice::Loopback : engine::AudioDevice::Default;
+    // One device for the whole run: the clips' own copies of their samples go once it has them.
+    a.keepUploadedSamples = false;
     return a;
 }
 

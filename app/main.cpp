@@ -1,5 +1,7 @@
 // leapline: parses the command line, builds the session (window or headless), starts
 // the game and drives the frame loop.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/io/LayerSettings.hpp"
 #include "engine/io/Preferences.hpp"
+#include "engine/io/Prefetch.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/platform/CrashHandler.hpp"
 #include "engine/platform/GameControllers.hpp"
@@ -26,6 +29,7 @@
 #include "engine/platform/InputScript.hpp"
 #include "engine/platform/Runner.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/Texture.hpp"
 #include "framework/events/EventTrace.hpp"
 #include "framework/managers/PerformanceManager.hpp"
 #include "framework/managers/BuildInfo.hpp"
@@ -37,9 +41,14 @@
 #include "game/entities/characters/AutoPlayer.hpp"
 #include "game/entities/ui/ScreensAutoPlayer.hpp"
 #include "game/managers/CounterManager.hpp"
+#include "game/managers/StatesManager.hpp"
 
 int main(int argc, char** argv) {
     using namespace engine;
+    // Large buffers (decoded pictures and sounds, file contents) get pages of their own and
+    // give them back when freed; left to itself the allocator raises that bar after the
+    // first big free and keeps later ones resident for the whole run.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     leapline::CommandLine cl;
     auto parsed = leapline::ParseCommandLine(argc, argv, cl);
     if (parsed.kind == leapline::ParseResult::Kind::Help) {
@@ -94,6 +103,12 @@ int main(int argc, char** argv) {
         vantor::framework::services::ErrorReports::InstallCrashHandler();
         // Layers first: templates resolve layer names when they are parsed.
         LayerSettings::Load();
+        // The sprite atlas and the authored data are read on a worker while the window
+        // and the sound device open; the loaders below take what it has parsed.
+        if (auto atlas = Resources::Find("Sprites", "atlas", ".json"))
+            Texture::PrefetchPng((atlas->path.parent_path() / "atlas.png").string());
+        Prefetch::AddYamlFolders({"Settings", "Pipelines", "Templates", "GenerationData", "Locations", "ColorSchemes"});
+        Prefetch::AddYamlFolders({"Models"}, /*labelledByPath=*/true);
 
         std::unique_ptr<vantor::framework::EventTrace> trace;
         if (!cl.trace.empty()) trace = std::make_unique<vantor::framework::EventTrace>(cl.trace);
@@ -139,6 +154,7 @@ int main(int argc, char** argv) {
         if (!cl.ads.empty()) vantor::framework::services::Ad::StoreState(cl.ads == "on" ? vantor::framework::services::Ad::State::Enabled
                                                                                         : vantor::framework::services::Ad::State::Disabled);
         vantor::application::Startup::Run(world);
+        Prefetch::Finish();
         if (!cl.quality.empty()) {
             using vantor::framework::PerformanceManager;
             int preset = PerformanceManager::FindPipeline(cl.quality);
@@ -191,6 +207,10 @@ int main(int argc, char** argv) {
             if (drawKeptOnly && render) render->drawScreen = wanted(frame + 1);
             if (cl.bench) {
                 meter.FrameDrawn(frame, render ? render->stats().drawCalls : 0);
+                using vantor::application::managers::StatesManager;
+                if (StatesManager::currentState != StatesManager::State::None &&
+                    StatesManager::currentState != StatesManager::State::Preload)
+                    meter.PreloadEnded();
                 if (frame + 1 == warmup) {
                     meter.StartMeasuring(leapline::AllocationCount());
                     if (const char* stacks = std::getenv("LEAPLINE_ALLOCATION_STACKS"); stacks && *stacks)

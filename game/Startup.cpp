@@ -38,6 +38,7 @@
 #include "framework/managers/CanvasManager.hpp"
 #include "engine/io/Templates.hpp"
 #include "framework/managers/EngineComponents.hpp"
+#include "framework/managers/LoadingManager.hpp"
 #include "framework/managers/PoolsManager.hpp"
 #include "framework/managers/ScenesManager.hpp"
 #include "framework/managers/SettingsManager.hpp"
@@ -138,7 +139,9 @@ void InitialiseFrameworkManagers(engine::World& world) {
     framework::SettingsManager::Initialise();
     framework::PerformanceManager::Initialise();
     framework::TweensManager::Initialise(world);
-    framework::PoolsManager::Initialise();
+    framework::LoadingManager::Initialise();
+    // The pools' start copies are made while the preload bar runs.
+    framework::PoolsManager::Initialise(/*startCopiesInSteps=*/true);
     framework::services::Sound::Initialise();
     framework::services::Music::Initialise();
     framework::services::Vibration::Initialise();

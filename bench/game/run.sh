@@ -45,11 +45,13 @@ report() {  # report TAG LABEL
     if grep -q "bench window" "${files[0]}"; then
         local preset
         preset=$(grep -ohE 'preset [^,]+' "${files[@]}" | sort | uniq -c | sort -rn | head -1 | awk '{print $3}')
-        printf ' | %5s fps (%5s uncapped, %5s ms cpu) %6s ms worst %5s calls, %s, first frame %s s' \
+        local preload
+        preload=$(for f in "${files[@]}"; do grep -oP 'preload bar ended \K[0-9.]+' "$f" | head -1; done | median)
+        printf ' | %5s fps (%5s uncapped, %5s ms cpu) %6s ms worst %5s calls, %s, first frame %s s, preload ends %s s' \
             "$(field ' frames per second presented' "${files[@]}")" "$(field ' fps uncapped' "${files[@]}")" \
             "$(field ' ms of processor' "${files[@]}")" \
             "$(field ' ms,' "${files[@]}")" \
-            "$(field ' draw calls' "${files[@]}")" "$preset" "$(field ' s after start' "${files[@]}")"
+            "$(field ' draw calls' "${files[@]}")" "$preset" "$(field ' s after start' "${files[@]}")" "$preload"
     fi
     echo
 }

@@ -48,9 +48,15 @@ AudioClip::~AudioClip() {
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error("audio clip file cannot be read: " + path);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: a music track is megabytes, too many to take a
+    // character at a time.
+    std::streamoff size = in.tellg();
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    in.seekg(0);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        throw std::runtime_error("audio clip file cannot be read: " + path);
     return FromMemory(bytes, path);
 }
 
@@ -201,6 +207,11 @@ std::shared_ptr<AudioClip> AudioClip::FromOgg(std::span<const uint8_t> bytes, co
     return clip;
 }
 
+void AudioClip::ReleaseSamples() {
+    std::vector<int16_t>().swap(pcm16_);
+    std::vector<float>().swap(pcmFloat_);
+}
+
 int AudioClip::GetData(std::span<float> out, int offsetFrames) const {
     if (offsetFrames < 0 || offsetFrames >= frames_) return 0;
     int n = std::min(frames_ - offsetFrames, static_cast<int>(out.size() / static_cast<size_t>(channels_)));
@@ -208,6 +219,8 @@ int AudioClip::GetData(std::span<float> out, int offsetFrames) const {
     size_t count = static_cast<size_t>(n) * channels_;
     if (!pcm16_.empty()) {
         for (size_t i = 0; i < count; ++i) out[i] = pcm16_[first + i] / 32768.0f;
+    } else if (pcmFloat_.empty()) {
+        return 0;  // released once the device had them
     } else {
         std::copy_n(pcmFloat_.begin() + static_cast<ptrdiff_t>(first), count, out.begin());
     }

@@ -40,7 +40,8 @@ public:
     float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / static_cast<float>(frequency_) : 0.0f; }
 
     // Copies interleaved samples in [-1, 1] starting at frame `offsetFrames`; returns
-    // how many frames were written (fewer at the end of the clip).
+    // how many frames were written (fewer at the end of the clip; none once a system
+    // that does not keep samples has uploaded the clip).
     int GetData(std::span<float> out, int offsetFrames = 0) const;
 
 private:
@@ -55,6 +56,9 @@ private:
     int frames_ = 0;
     std::vector<int16_t> pcm16_;  // one of the two holds the samples
     std::vector<float> pcmFloat_;
+
+    bool HasSamples() const { return !pcm16_.empty() || !pcmFloat_.empty(); }
+    void ReleaseSamples();
 
     // Device buffer, owned by the system that uploaded it.
     mutable uint32_t buffer_ = 0;

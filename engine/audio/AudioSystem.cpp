@@ -173,6 +173,10 @@ struct AudioSystem::Impl {
     ALuint Upload(const std::shared_ptr<AudioClip>& clip, AudioSystem* self) {
         if (clip->buffer_ && clip->uploader_ == self) return clip->buffer_;
         if (clip->frames_ <= 0) return 0;
+        if (!clip->HasSamples()) {
+            Log::Warning("audio: clip '" + clip->name_ + "': its samples were released after an earlier device took them");
+            return 0;
+        }
         ALuint buffer = 0;
         alGetError();
         alGenBuffers(1, &buffer);
@@ -191,6 +195,7 @@ struct AudioSystem::Impl {
         clip->buffer_ = buffer;
         clip->uploader_ = self;
         uploaded.push_back(clip.get());
+        if (!settings.keepUploadedSamples) clip->ReleaseSamples();
         return buffer;
     }
 

@@ -29,6 +29,10 @@ struct AudioSettings {
     AudioDevice device = AudioDevice::Default;
     int sampleRate = 48000;  // of the loopback device
     int voices = 32;         // sounds that can play at once
+    // Whether a clip keeps its decoded samples once the device has a copy. The game has
+    // one device for the whole run and drops them (the music alone is megabytes); tools
+    // and tests that open several devices in turn keep them to upload again.
+    bool keepUploadedSamples = true;
 };
 
 // Owns the device, the voices and the frame step. Meant to be one at a time: the last

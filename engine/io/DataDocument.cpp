@@ -9,6 +9,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/io/Prefetch.hpp"
+
 namespace engine {
 namespace {
 
@@ -349,6 +351,13 @@ std::string ReadTextFile(const std::filesystem::path& file, const std::string& l
 }
 
 DataDocument DataDocument::FromYamlFile(const std::filesystem::path& file, std::string label) {
+    if (label.empty()) label = file.string();
+    if (Prefetch::active())
+        if (auto doc = Prefetch::Take<DataDocument>(Prefetch::YamlKey(file, label))) return std::move(*doc);
+    return ParseYamlFile(file, std::move(label));
+}
+
+DataDocument DataDocument::ParseYamlFile(const std::filesystem::path& file, std::string label) {
     if (label.empty()) label = file.string();
     return FromYamlText(ReadTextFile(file, label), std::move(label));
 }

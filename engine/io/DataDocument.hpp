@@ -19,7 +19,10 @@ public:
     DataDocument() = default;
 
     // `label` is the name used in messages (a resource's "assets/Settings/x.yaml").
+    // Takes the document from the start-up prefetch (Prefetch) when it was parsed there.
     static DataDocument FromYamlFile(const std::filesystem::path& file, std::string label = {});
+    // The same, always parsing here.
+    static DataDocument ParseYamlFile(const std::filesystem::path& file, std::string label = {});
     static DataDocument FromYamlText(std::string_view text, std::string label);
     static DataDocument FromJsonFile(const std::filesystem::path& file, std::string label = {});
     static DataDocument FromJsonText(std::string_view text, std::string label);

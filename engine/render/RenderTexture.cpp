@@ -46,17 +46,32 @@ bool RenderTexture::Bind() {
         glGenFramebuffers(1, &fbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-        if (depthBits_ > 0) {
-            glGenRenderbuffers(1, &depth_);
-            glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-        }
+        AttachDepth();
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             throw std::runtime_error("render texture '" + name_ + "' is not a complete framebuffer");
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    if (depthBits_ > 0 && !depth_) AttachDepth();
     return true;
+}
+
+void RenderTexture::AttachDepth() {
+    if (depthBits_ <= 0) return;
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+}
+
+void RenderTexture::ReleaseDepth() {
+    if (!depth_ || !fbo_ || generation_ != gl::Generation() || !gl::Available()) return;
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    glDeleteRenderbuffers(1, &depth_);
+    depth_ = 0;
 }
 
 void RenderTexture::Update(int x, int y, int w, int h, const void* pixels) {

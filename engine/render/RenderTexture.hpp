@@ -26,6 +26,9 @@ public:
     // Makes the texture the draw target (creating GL objects on first use); false
     // without GL.
     bool Bind();
+    // Frees the depth buffer of a picture that is drawn once and then only shown (an
+    // item icon); the next Bind makes it again.
+    void ReleaseDepth();
     // The GL framebuffer name (0 before the first Bind).
     uint32_t framebuffer() const { return fbo_; }
     // RGBA rows, top row first; empty without GL.
@@ -33,6 +36,7 @@ public:
 
 private:
     void Release();
+    void AttachDepth();
     uint32_t fbo_ = 0, color_ = 0, depth_ = 0, generation_ = 0;
     int depthBits_;
 };

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "Gl.hpp"
+#include "engine/io/Prefetch.hpp"
 #include "GlTexture.hpp"
 
 namespace engine {
@@ -64,7 +65,29 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat fo
     return t;
 }
 
+namespace {
+
+struct DecodedPng {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+std::string PngKey(const std::string& path) { return "png:" + path; }
+
+}  // namespace
+
+void Texture::PrefetchPng(const std::string& path) {
+    Prefetch::Add(PngKey(path), [path] {
+        auto png = std::make_shared<DecodedPng>();
+        png->pixels = ReadPngPixels(path, png->width, png->height);
+        return png;
+    });
+}
+
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, TextureFilter filter) {
+    if (Prefetch::active())
+        if (auto png = Prefetch::Take<DecodedPng>(PngKey(path)))
+            return Create(png->width, png->height, TextureFormat::RGBA8, png->pixels.data(), filter, path);
     int w = 0, h = 0, n = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) throw std::runtime_error("cannot load image '" + path + "': " + stbi_failure_reason());

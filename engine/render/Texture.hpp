@@ -31,6 +31,8 @@ public:
                                            TextureFilter filter = TextureFilter::Linear, std::string name = {});
     // Loads a PNG; throws std::runtime_error naming the file when it cannot.
     static std::shared_ptr<Texture> LoadPng(const std::string& path, TextureFilter filter = TextureFilter::Linear);
+    // Decodes the PNG on the start-up worker (Prefetch), for LoadPng to upload later.
+    static void PrefetchPng(const std::string& path);
     // A PNG file's RGBA rows, top first; throws std::runtime_error naming the file.
     static std::vector<uint8_t> ReadPngPixels(const std::string& path, int& width, int& height);
     // A 1x1 white texture, shared.

@@ -9,9 +9,16 @@
 
 namespace vantor::framework {
 
-Pool::Pool(const engine::Template& reference) : reference_(&reference), type_(NodeTypes::OfTemplate(reference)) {
+Pool::Pool(const engine::Template& reference, bool startCopiesLater)
+    : reference_(&reference), type_(NodeTypes::OfTemplate(reference)) {
     if (!type_) throw std::logic_error("Template <b>" + reference.name() + "</b> has no node class to pool");
-    CreateStartElements();
+    if (!startCopiesLater) CreateStartElements();
+}
+
+bool Pool::AddStartElement() {
+    if (capacity_ >= type_->startCount) return false;
+    CreateElement();
+    return true;
 }
 
 void Pool::CreateStartElements() {

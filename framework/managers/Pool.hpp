@@ -18,8 +18,9 @@ struct NodeType;
 
 class Pool {
 public:
-    // Makes the template's start copies at once.
-    explicit Pool(const engine::Template& reference);
+    // Makes the template's start copies at once, or with `startCopiesLater` none until
+    // AddStartElement is called for each (a copy asked for before is made on the spot).
+    explicit Pool(const engine::Template& reference, bool startCopiesLater = false);
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
     virtual ~Pool() = default;
@@ -31,6 +32,8 @@ public:
             if (auto* t = dynamic_cast<T*>(&n); t && preCreate) preCreate(*t);
         }));
     }
+    // Makes one more of the start copies; false when the pool already holds them all.
+    bool AddStartElement();
     // Takes copy `i` back; called by Node::Destroy of a pooled copy.
     void Destroy(int i);
     void Clear();

@@ -1,9 +1,11 @@
 #include "framework/managers/PoolsManager.hpp"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
 #include "engine/io/Templates.hpp"
+#include "framework/managers/LoadingManager.hpp"
 
 namespace vantor::framework {
 namespace {
@@ -12,17 +14,28 @@ std::map<std::type_index, Pool*> g_byType;
 size_t g_generation = 1;
 }  // namespace
 
-void PoolsManager::Initialise() {
+void PoolsManager::Initialise(bool startCopiesInSteps) {
     Clear();
+    int copies = 0;
     for (const engine::Template* t : engine::Templates::Under()) {
         const NodeType* type = NodeTypes::OfTemplate(*t);
         if (!type || !type->poolable) continue;
         if (g_byType.count(type->type))
             throw std::logic_error("Pool of type <b>" + type->name + "</b> already exists (template " + t->name() + ")");
-        g_pools.push_back(std::make_unique<Pool>(*t));
+        g_pools.push_back(std::make_unique<Pool>(*t, startCopiesInSteps));
         g_byType[type->type] = g_pools.back().get();
+        copies += std::max(0, type->startCount);
     }
     ++g_generation;
+    if (!startCopiesInSteps) return;
+    // One copy a unit, pool after pool; a pool that made copies on demand meanwhile
+    // needs fewer, and a unit with nothing left to make is skipped.
+    size_t generation = g_generation;
+    LoadingManager::Add("pools", copies, [generation](int) {
+        if (generation != g_generation) return;
+        for (auto& p : g_pools)
+            if (p->AddStartElement()) return;
+    });
 }
 
 std::vector<const engine::Template*> PoolsManager::GetPoolable() {

@@ -19,8 +19,10 @@ namespace vantor::framework {
 
 class PoolsManager {
 public:
-    // Builds every pool (their start copies included), in template order.
-    static void Initialise();
+    // Builds every pool (their start copies included), in template order. With
+    // `startCopiesInSteps` the start copies are made by the loading steps of the first
+    // frames instead (LoadingManager), pool by pool in the same order.
+    static void Initialise(bool startCopiesInSteps = false);
     static void Clear();
 
     static Pool& GetPool(std::type_index type);

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.hpp"
 #include "framework/services/Internet.hpp"
+#include "framework/events/Events.hpp"
+#include "framework/managers/LoadingManager.hpp"
 #include "framework/managers/PerformanceManager.hpp"
 #include "game/Events.hpp"
 #include "game/managers/StatesManager.hpp"
@@ -21,11 +23,22 @@ bool Preload::IsInternetReachable() { return framework::services::Internet::IsRe
 void Preload::Subscribe() {
     Events::StateChanged += framework::Method<&Preload::OnStateChanged>(this);
     Events::RemoteParametersReceived += framework::Method<&Preload::OnRemoteParametersReceived>(this);
+    framework::Events::Update += framework::Method<&Preload::OnUpdate>(this);
 }
 
 void Preload::Unsubscribe() {
     Events::StateChanged -= framework::Method<&Preload::OnStateChanged>(this);
     Events::RemoteParametersReceived -= framework::Method<&Preload::OnRemoteParametersReceived>(this);
+    framework::Events::Update -= framework::Method<&Preload::OnUpdate>(this);
+}
+
+void Preload::OnUpdate() {
+    // The loading moves on while the timed run waits at its end.
+    if (StatesManager::currentState == StatesManager::State::Preload) ShowProgress();
+}
+
+void Preload::ShowProgress() {
+    if (progressForeground) progressForeground->SetProgress(ShownProgress(timed_, framework::LoadingManager::Progress()));
 }
 
 void Preload::OnStateChanged() {
@@ -43,13 +56,23 @@ void Preload::OnStartShowing() {
     SetFade(1.0f);
     if (!progressForeground) return;
     float time = IsInternetReachable() ? onlineLoadingTime : offlineLoadingTime;
-    progressForeground->SetProgress(0.0f);
+    timed_ = 0.0f;
+    ShowProgress();
+    Preload* self = this;
     loading = progressForeground->Sequence(
-        {progressForeground->Progress(time, 1.0f).SetEase(engine::Ease::OutQuad),
+        {progressForeground
+             ->Value(time, 0.0f, 1.0f,
+                     [self](float v) {
+                         self->timed_ = v;
+                         self->ShowProgress();
+                     })
+             .SetEase(engine::Ease::OutQuad),
          progressForeground->Finish([] {
-             StatesManager::ChangeState(StatesManager::State::Menu);
-             // The first scene is up: measure it and pick the render quality.
-             framework::PerformanceManager::StartAnalysis();
+             framework::LoadingManager::WhenDone([] {
+                 StatesManager::ChangeState(StatesManager::State::Menu);
+                 // The first scene is up: measure it and pick the render quality.
+                 framework::PerformanceManager::StartAnalysis();
+             });
          })});
 }
 

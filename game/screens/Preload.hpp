@@ -1,8 +1,10 @@
 #pragma once
 // The first screen: the logo over the loading bar. Shown when the flow enters Preload;
 // its bar runs 1 s (5 s when the internet is reachable, so remote parameters can
-// arrive) and then moves the flow to the menu. It hides itself 0.2 s after the next
-// state change, so the menu is already drawn beneath it as it fades.
+// arrive) and then moves the flow to the menu. The bar never runs ahead of the loading
+// left for the first frames (LoadingManager), and the menu waits for the last of it.
+// It hides itself 0.2 s after the next state change, so the menu is already drawn
+// beneath it as it fades.
 #include "game/screens/Screen.hpp"
 
 namespace vantor::application::screens {
@@ -29,8 +31,14 @@ public:
     // Internet reachability (online starts load a little longer, for remote parameters).
     static bool IsInternetReachable();
 
+    // What the bar shows: the timed run held back to the share loaded.
+    static float ShownProgress(float timed, float loaded) { return timed < loaded ? timed : loaded; }
+
 private:
     void OnStateChanged();
+    void OnUpdate();
+    void ShowProgress();
+    float timed_ = 0.0f;
     void OnRemoteParametersReceived(const std::string& parameters);
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "framework/managers/LoadingManager.hpp"
 #include "framework/managers/PoolsManager.hpp"
 #include "framework/managers/StorageManager.hpp"
 #include "game/Events.hpp"
@@ -68,7 +69,11 @@ void Store::Unsubscribe() {
     Events::EscapeButtonClicked -= framework::Method<&Store::OnEscapeButtonClicked>(this);
 }
 
-void Store::OnApplicationStarted() { LoadData(); }
+void Store::OnApplicationStarted() {
+    // The pages render their item pictures: work for the preload's frames, not the first.
+    Store* self = this;
+    framework::LoadingManager::Add("store pages", 1, [self](int) { self->LoadData(); });
+}
 
 void Store::LoadData() {
     if (loaded_) return;

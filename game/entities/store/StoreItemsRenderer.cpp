@@ -50,6 +50,8 @@ void StoreItemsRenderer::ExecuteRender(const std::shared_ptr<engine::RenderTextu
     Activate();
     SetParentParams(trs);
     if (camera && texture) camera->Render();
+    // The icon is drawn once and then only shown: its depth buffer is not needed again.
+    if (texture) texture->ReleaseDepth();
     Deactivate();
     // The caller owns the texture; the camera only borrows it for this one picture.
     if (camera) camera->SetTargetTexture(nullptr);

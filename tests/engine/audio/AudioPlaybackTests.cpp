@@ -321,3 +321,27 @@ TEST(AudioJoining, ObjectsMadeBeforeTheSystemJoinIt) {
     // Heard by the turned-around camera: on its left.
     EXPECT_GT(Db(Rms(Channel(out, 0, 1200)) / Rms(Channel(out, 1, 1200))), 10.0);
 }
+
+// The game's device drops a clip's own samples once it has them: the clip still plays
+// (and plays again) from the device's copy, and keeps its length.
+TEST(AudioSamples, ADeviceThatKeepsNoSamplesPlaysFromItsOwnCopy) {
+    World world;
+    AudioSettings settings{AudioDevice::Loopback, kRate, 32};
+    settings.keepUploadedSamples = false;
+    AudioSystem audio{settings};
+    std::vector<float> out;
+    audio.SetCapture(&out);
+    auto clip = Tone(440.0f, 0.25f);
+    auto& s = world.CreateObject("source").AddComponent<AudioSource>();
+    s.SetClip(clip);
+    for (int round = 0; round < 2; ++round) {
+        out.clear();
+        s.Play();
+        for (int i = 0; i < 12; ++i) audio.Step(kFrame);
+        EXPECT_GT(Rms(Channel(out, 0)), 0.2) << "round " << round;
+    }
+    std::vector<float> back(16);
+    EXPECT_EQ(clip->GetData(back), 0);
+    EXPECT_EQ(clip->samples(), kRate / 4);
+    EXPECT_FLOAT_EQ(clip->length(), 0.25f);
+}

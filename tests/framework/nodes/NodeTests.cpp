@@ -21,6 +21,7 @@
 #include "framework/events/Events.hpp"
 #include "framework/entities/Text.hpp"
 #include "framework/managers/Extensions.hpp"
+#include "framework/managers/LoadingManager.hpp"
 #include "framework/managers/NodeTypes.hpp"
 #include "framework/managers/PoolsManager.hpp"
 #include "framework/managers/Registries.hpp"
@@ -134,6 +135,56 @@ TEST_F(FrameworkFixture, PoolsHandOutAndTakeBackKeepingInUseCopiesFirst) {
     EXPECT_TRUE(pool.GetActiveElements().empty());
     ExpectPoolInvariant(pool);
     EXPECT_EQ(g_log, (std::vector<std::string>{"create", "create", "create", "destroy", "destroy", "destroy"}));
+}
+
+TEST_F(FrameworkFixture, StartCopiesMadeInStepsCountTheOnesMadeOnDemandMeanwhile) {
+    LoadingManager::Clear();
+    PoolsManager::Initialise(/*startCopiesInSteps=*/true);
+    Pool& pool = PoolsManager::GetPool<Crate>();
+    EXPECT_EQ(pool.capacity(), 0);
+    EXPECT_EQ(LoadingManager::Progress(), 0.0f);
+    // Asked for before its turn: made on the spot, and it counts as one of the two.
+    Crate* early = PoolsManager::CreateElement<Crate>();
+    LoadingManager::Complete();
+    EXPECT_TRUE(LoadingManager::IsDone());
+    EXPECT_EQ(pool.capacity(), 2);
+    EXPECT_EQ(pool.Element(0), early);
+    EXPECT_EQ(PoolsManager::GetPool<Spark>().capacity(), 0);
+    ExpectPoolInvariant(pool);
+    // A new set of pools forgets the old queue's work.
+    PoolsManager::Initialise(true);
+    PoolsManager::Clear();
+    LoadingManager::Complete();
+    LoadingManager::Clear();
+}
+
+// Work left for the first frames runs in queue order, the same few units each frame,
+// and is done after the same number of frames however much there is.
+TEST(LoadingManager, SpreadsTheQueueOverItsFramesInOrderAndSaysWhenDone) {
+    LoadingManager::Initialise();
+    std::vector<std::string> ran;
+    int doneCalls = 0;
+    LoadingManager::WhenDone([&] { ++doneCalls; });
+    EXPECT_EQ(doneCalls, 1) << "nothing queued: done at once";
+    LoadingManager::Add("a", 45, [&](int i) { ran.push_back("a" + std::to_string(i)); });
+    LoadingManager::Add("b", 15, [&](int i) { ran.push_back("b" + std::to_string(i)); });
+    LoadingManager::Add("none", 0, [&](int) { ran.push_back("none"); });
+    LoadingManager::WhenDone([&] { ++doneCalls; });
+    int frames = 0;
+    while (!LoadingManager::IsDone()) {
+        ASSERT_LT(frames, 100);
+        Events::Update.Call();
+        ++frames;
+        EXPECT_FLOAT_EQ(LoadingManager::Progress(), float(ran.size()) / 60.0f);
+        EXPECT_EQ(doneCalls, LoadingManager::IsDone() ? 2 : 1);
+    }
+    EXPECT_EQ(frames, LoadingManager::spreadFrames);
+    ASSERT_EQ(ran.size(), 60u);
+    EXPECT_EQ(ran.front(), "a0");
+    EXPECT_EQ(ran[44], "a44");
+    EXPECT_EQ(ran[45], "b0");
+    EXPECT_EQ(ran.back(), "b14");
+    LoadingManager::Clear();
 }
 
 TEST_F(FrameworkFixture, PoolWithStartCountZeroMakesItsFirstCopyOnDemandAndReusesIt) {
