@@ -23,6 +23,7 @@
 #include "RenderRegistry.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/RenderTexture.hpp"
+#include "engine/render/Shader.hpp"
 #include "ShaderProgram.hpp"
 #include "ShaderSources.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
@@ -60,6 +61,17 @@ struct DrawItem {
 bool SameGroup(const DrawItem& a, const DrawItem& b) {
     return a.mesh && a.mesh == b.mesh && a.material == b.material && a.indexStart == b.indexStart &&
            a.indexCount == b.indexCount && !a.ownBlock && !b.ownBlock && !a.material->transparent() && a.queue == b.queue;
+}
+
+// Whether the post effect changes the picture with its present values. The closing
+// circle fully open (radius 1 reaches the farthest corner) is a plain copy, and on a
+// software rasteriser the scene target and the copy cost a fifth of a frame.
+bool PostChangesPicture(const Material& post) {
+    if (post.shader() != "Hidden/Custom/ScreenHole") return true;
+    static const int hole = shaderid::Of("_HoleRadius");
+    const ShaderValue* v = post.properties().Find(hole);
+    if (!v) v = Shader::globals().Find(hole);
+    return v && v->value.x < 1.0f;
 }
 
 std::vector<Overlay*>& Overlays() {
@@ -238,6 +250,9 @@ struct RenderSystem::Impl {
     size_t instanceCap = 0, streamVCap = 0, streamICap = 0, overlayVCap = 0, overlayICap = 0;
     int shadowSize = 0;
     std::unique_ptr<RenderTexture> postTarget;
+    // The scene goes to postTarget this frame (kept while a post effect is set, so the
+    // closing circle does not make a new target each time it starts).
+    bool offscreen = false;
     // The view while the window is letterboxed (see BindScreen).
     std::unique_ptr<RenderTexture> screenTarget;
 
@@ -883,7 +898,7 @@ struct RenderSystem::Impl {
         }
         if (screenShadows) RenderShadows(cam);
         int w = DrawableWidth(), h = DrawableHeight();
-        if (postTarget) {
+        if (offscreen) {
             postTarget->Bind();
             w = postTarget->width();
             h = postTarget->height();
@@ -1030,17 +1045,19 @@ void RenderSystem::OnRender() {
     // The scene goes through an off-screen target when the post effect runs or when the
     // quality preset draws the 3D scene at a lower resolution (the UI stays sharp).
     const RenderQuality& quality = RenderQuality::Current();
-    bool usePost = m.post && quality.postEffect;
+    bool usePost = m.post && quality.postEffect && PostChangesPicture(*m.post);
     float scale = std::clamp(quality.resolutionScale, 0.25f, 1.0f);
     bool scaled = scale < 0.999f;
     int tw = std::max(1, static_cast<int>(float(w) * scale)), th = std::max(1, static_cast<int>(float(h) * scale));
-    if ((usePost || scaled) && anyScreen) {
+    bool keepTarget = (m.post && quality.postEffect) || scaled;
+    m.offscreen = (usePost || scaled) && anyScreen;
+    if (keepTarget && anyScreen) {
         if (!m.postTarget || m.postTarget->width() != tw || m.postTarget->height() != th)
             m.postTarget = std::make_unique<RenderTexture>(tw, th, 24, "scene target");
     } else {
         m.postTarget.reset();
     }
-    if (!anyScreen || m.postTarget) {
+    if (!anyScreen || m.offscreen) {
         // Nothing guaranteed to cover the screen (or the post pass reads a texture):
         // start from black rather than last frame.
         m.BindScreen();
@@ -1048,7 +1065,7 @@ void RenderSystem::OnRender() {
         glClearColor(0, 0, 0, 1);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (m.postTarget) {
+        if (m.offscreen) {
             m.postTarget->Bind();
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
@@ -1059,7 +1076,7 @@ void RenderSystem::OnRender() {
         m.RenderOne(*c, screen && !shadowsDone);
         if (screen) shadowsDone = true;
     }
-    if (m.postTarget) {
+    if (m.offscreen) {
         if (usePost) {
             m.DrawPost();
         } else {
@@ -1097,9 +1114,10 @@ void RenderSystem::OnRender() {
 void RenderSystem::RenderCamera(Camera& camera) {
     Impl& m = *impl_;
     if (!m.EnsureGl()) return;
-    auto saved = std::move(m.postTarget);
+    bool saved = m.offscreen;
+    m.offscreen = false;
     m.RenderOne(camera, !camera.targetTexture());
-    m.postTarget = std::move(saved);
+    m.offscreen = saved;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

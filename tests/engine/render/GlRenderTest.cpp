@@ -222,9 +222,11 @@ TEST_F(GlScene, ScreenHoleClosesToBlackAroundItsCentre) {
     auto px = Screen();
     EXPECT_GT(At(px, 0, 0).r, 250) << "fully open: the frame shows to the corners";
     EXPECT_GT(At(px, 159, 119).r, 250);
+    EXPECT_EQ(renderer_->stats().drawCalls, 0) << "fully open is a plain copy: no pass";
     Shader::SetGlobalFloat("_HoleRadius", 0.3f);
     hole->SetVector("_Center", {0, 0, 0, 0});  // bottom left
     Frame();
+    EXPECT_EQ(renderer_->stats().drawCalls, 1) << "closing: the circle's pass";
     px = Screen();
     EXPECT_GT(At(px, 2, 117).r, 250) << "inside the hole, bottom left";
     EXPECT_LT(At(px, 157, 2).r, 5) << "outside, top right";
