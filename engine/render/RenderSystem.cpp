@@ -55,12 +55,14 @@ struct DrawItem {
     float distance = 0;       // to the camera: the box (opaque) or the origin
     float groupDistance = 0;  // opaque: the nearest of its instanced group
     bool ownBlock = false;    // the renderer's block sets more than colours
+    bool shadowed = false;    // reaches into the shadow map's box: drawn with the lookup
 };
 
 // Items drawn by one instanced call in a camera pass.
 bool SameGroup(const DrawItem& a, const DrawItem& b) {
     return a.mesh && a.mesh == b.mesh && a.material == b.material && a.indexStart == b.indexStart &&
-           a.indexCount == b.indexCount && !a.ownBlock && !b.ownBlock && !a.material->transparent() && a.queue == b.queue;
+           a.indexCount == b.indexCount && !a.ownBlock && !b.ownBlock && !a.material->transparent() && a.queue == b.queue &&
+           a.shadowed == b.shadowed;
 }
 
 // Whether the post effect changes the picture with its present values. The closing
@@ -268,6 +270,7 @@ struct RenderSystem::Impl {
     // Lighting of the pass being drawn.
     bool shadowOn = false;
     Matrix4 lightViewProj{1.0f};
+    Frustum shadowBox{};  // the shadow map's box, while shadowOn
     Vector3 lightDir{0, 1, 0};
     Vector3 lightColor{0.0f};
     float shadowStrength = 0;
@@ -395,6 +398,7 @@ struct RenderSystem::Impl {
             it.indexStart = sm.indexStart;
             it.indexCount = sm.indexCount;
             it.ownBlock = !shadowPass && r.blockHasExtras();
+            it.shadowed = !shadowPass && shadowOn && shadowBox.Visible(box);
             it.payload = static_cast<uint32_t>(pending.size());
             it.distance = m->transparent() ? math::Distance(Vector3(model[3]), cameraPos) : boxDistance;
             pending.push_back({model, r.InstanceBaseColor(*m), r.InstanceFinalColor(*m)});
@@ -605,6 +609,7 @@ struct RenderSystem::Impl {
             if (a.material != b.material) return a.material < b.material;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             if (a.indexStart != b.indexStart) return a.indexStart < b.indexStart;
+            if (a.shadowed != b.shadowed) return a.shadowed;
             return a.renderer < b.renderer;
         };
         std::sort(items.begin(), items.end(), order);
@@ -650,7 +655,6 @@ struct RenderSystem::Impl {
         setc("u_AmbientGround", RenderSettings::ambientGroundColor);
         set3("u_LightDir", lightDir);
         set3("u_LightColor", lightColor);
-        if (GLint l = p->Uniform("u_ShadowOn"); l >= 0) glUniform1i(l, shadowOn ? 1 : 0);
         if (GLint l = p->Uniform("u_ShadowStrength"); l >= 0) glUniform1f(l, shadowStrength);
         if (GLint l = p->Uniform("u_ShadowMap"); l >= 0) {
             GLint unit = 0;
@@ -725,11 +729,13 @@ struct RenderSystem::Impl {
             if (it.mesh && !it.material->transparent() && !it.ownBlock) {
                 while (j < items.size() && items[j].mesh == it.mesh && items[j].indexStart == it.indexStart &&
                        items[j].indexCount == it.indexCount && !items[j].ownBlock &&
-                       (shadowPass || items[j].material == it.material))
+                       (shadowPass || (items[j].material == it.material && items[j].shadowed == it.shadowed)))
                     ++j;
             }
             if (!shadowPass) {
-                UseProgram(ShaderProgram::Get(it.material->shader(), points.empty() ? 0u : unsigned(kShaderPointLights)));
+                unsigned features = (points.empty() ? 0u : unsigned(kShaderPointLights)) |
+                                    (it.shadowed ? unsigned(kShaderShadows) : 0u);
+                UseProgram(ShaderProgram::Get(it.material->shader(), features));
                 BindMaterial(*it.material, it.ownBlock ? it.renderer : nullptr);
             }
             GLsizei count = static_cast<GLsizei>(j - i);
@@ -800,8 +806,8 @@ struct RenderSystem::Impl {
         float depthRange = radius * 2.0f;
         lightViewProj = glm::orthoLH_NO(-radius, radius, -radius, radius, -depthRange, depthRange) * view;
 
-        Frustum f = Frustum::From(lightViewProj);
-        Collect(cam, f, true);
+        shadowBox = Frustum::From(lightViewProj);
+        Collect(cam, shadowBox, true);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, size, size);
         glDisable(GL_SCISSOR_TEST);

@@ -86,7 +86,9 @@ const char* kLitVertex = MESH_INPUTS INSTANCE_CHUNK FOG_VERTEX
     "out float v_Fog;\n"
     "out vec3 v_Ambient;\n"
     "out vec3 v_Sun;\n"
+    "#ifdef SHADOWS\n"
     "out vec3 v_Shadow;\n"
+    "#endif\n"
     "#ifdef POINT_LIGHTS\n"
     "out vec3 v_World;\n"
     "out vec3 v_Normal;\n"
@@ -101,9 +103,11 @@ const char* kLitVertex = MESH_INPUTS INSTANCE_CHUNK FOG_VERTEX
     "    v_Sun = u_LightColor * ndl;\n"
     // The light's projection is orthographic (w = 1), so the map position is linear
     // across the triangle; the bias grows on faces turned from the light.
+    "#ifdef SHADOWS\n"
     "    vec3 p = (u_LightViewProj * world).xyz * 0.5 + 0.5;\n"
     "    p.z -= 0.0008 + 0.0025 * (1.0 - ndl);\n"
     "    v_Shadow = p;\n"
+    "#endif\n"
     "    v_Color = a_Color * i_BaseColor;\n"
     "    v_UV = a_UV;\n"
     "    v_Final = i_FinalColor;\n"
@@ -122,13 +126,12 @@ const char* kLitFragment =
     "in float v_Fog;\n"
     "in vec3 v_Ambient;\n"
     "in vec3 v_Sun;\n"
+    "#ifdef SHADOWS\n"
     "in vec3 v_Shadow;\n"
+    "#endif\n"
     "out vec4 o_Color;\n"
     "uniform sampler2D _BaseMap;\n"
     "uniform float _Emission;\n"
-    "uniform int u_ShadowOn;\n"
-    "uniform float u_ShadowStrength;\n"
-    "uniform sampler2DShadow u_ShadowMap;\n"
     // Only the variant for frames with point lights has them: the loop alone, even run
     // zero times, makes a software rasteriser's fragment code a third slower.
     "#ifdef POINT_LIGHTS\n"
@@ -138,8 +141,12 @@ const char* kLitFragment =
     "uniform vec4 u_PointPos[8];\n"
     "uniform vec4 u_PointColor[8];\n"
     "#endif\n" FOG_FRAGMENT
+    // Only draws that reach into the shadow map's box have the lookup: everything
+    // outside would be lit anyway, and the lookup is a third of a lit pixel's cost.
+    "#ifdef SHADOWS\n"
+    "uniform float u_ShadowStrength;\n"
+    "uniform sampler2DShadow u_ShadowMap;\n"
     "float Shadow() {\n"
-    "    if (u_ShadowOn == 0) return 1.0;\n"
     "    vec3 p = v_Shadow;\n"
     "    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n"
     // One lookup: the map's linear filter compares the four nearest texels and blends
@@ -147,6 +154,9 @@ const char* kLitFragment =
     // filter on a software rasteriser, where the lit pixels are most of the frame.
     "    return mix(1.0, texture(u_ShadowMap, p), u_ShadowStrength);\n"
     "}\n"
+    "#else\n"
+    "float Shadow() { return 1.0; }\n"
+    "#endif\n"
     "void main() {\n"
     "    vec4 base = v_Color * texture(_BaseMap, v_UV);\n"
     // Faces turned from the sun have no sun term, so their shadow does not matter.
@@ -275,7 +285,7 @@ const char* kOverlayFragment =
     "}\n";
 
 const ShaderSource kSources[] = {
-    {"Lit", kLitVertex, kLitFragment, kShaderPointLights},
+    {"Lit", kLitVertex, kLitFragment, kShaderPointLights | kShaderShadows},
     {"Unlit", kMeshVertex, kUnlitFragment},
     {"Particles", kParticlesVertex, kParticlesFragment},
     {"Hidden/Custom/ScreenHole", kFullScreenVertex, kScreenHoleFragment},
