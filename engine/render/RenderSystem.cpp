@@ -1094,6 +1094,9 @@ void RenderSystem::OnRender() {
             m.stats.drawCalls += 1;
         }
     }
+    // Hand the scene to the rasteriser's threads now, so they fill it while this thread
+    // builds the UI's batches (otherwise they idle until the buffer swap).
+    glFlush();
     m.DrawOverlayPass();
     if (m.screenTarget) {
         // The bars take the sky colour of the first camera that draws the screen, so the

@@ -21,25 +21,31 @@ namespace {
 // distance is worked out per vertex (it is linear across a triangle but for the kinks of
 // its two max() terms); only the clamps and the blend run per pixel, which on a software
 // rasteriser is most of the frame.
-#define FOG_VERTEX                                                                  \
-    "uniform vec4 fogOffset;\n"                                                     \
-    "uniform vec3 u_CameraPos;\n"                                                   \
-    "uniform vec3 u_CameraForward;\n"                                               \
-    "float FogDistance(vec3 world) {\n"                                             \
-    "    float depth = dot(world - u_CameraPos, u_CameraForward);\n"                \
-    "    return max(depth - fogOffset.x, 0.0) + max(fogOffset.y - world.y, 0.0);\n" \
+// View-depth fog into the location's colours (see Shader.hpp for the globals). Both
+// blend factors are linear in the fog distance, which is linear across a triangle (but
+// for the kinks of its two max() terms), so the vertices work them out unclamped and the
+// pixels only clamp and blend: on a software rasteriser the pixels are most of the frame.
+// No fog is an amount below 0; a colour range of 0 is a step, as a very steep ramp.
+#define FOG_VERTEX                                                                     \
+    "uniform vec4 fogOffset;\n"                                                        \
+    "uniform vec4 fogDistances;\n"                                                     \
+    "uniform vec3 u_CameraPos;\n"                                                      \
+    "uniform vec3 u_CameraForward;\n"                                                  \
+    "vec2 FogFactors(vec3 world) {\n"                                                  \
+    "    if (fogDistances.w <= 0.0) return vec2(0.0, -1.0);\n"                         \
+    "    float depth = dot(world - u_CameraPos, u_CameraForward);\n"                   \
+    "    float d = max(depth - fogOffset.x, 0.0) + max(fogOffset.y - world.y, 0.0);\n" \
+    "    float ct = fogDistances.y > 0.0 ? (d - fogDistances.x) / fogDistances.y\n"    \
+    "                                    : (d - fogDistances.x) * 1e6 + 0.5;\n"        \
+    "    return vec2(ct, (d - fogDistances.z) / fogDistances.w);\n"                    \
     "}\n"
 
-#define FOG_FRAGMENT                                                                                 \
-    "uniform vec4 fogDistances;\n"                                                                   \
-    "uniform vec4 startColor;\n"                                                                     \
-    "uniform vec4 endColor;\n"                                                                       \
-    "vec3 ApplyFog(vec3 c, float d) {\n"                                                             \
-    "    if (fogDistances.w <= 0.0) return c;\n"                                                     \
-    "    float ct = fogDistances.y > 0.0 ? clamp((d - fogDistances.x) / fogDistances.y, 0.0, 1.0)\n" \
-    "                                    : step(fogDistances.x, d);\n"                               \
-    "    float a = clamp((d - fogDistances.z) / fogDistances.w, 0.0, 1.0);\n"                        \
-    "    return mix(c, mix(startColor.rgb, endColor.rgb, ct), a);\n"                                 \
+#define FOG_FRAGMENT                                                    \
+    "uniform vec4 startColor;\n"                                        \
+    "uniform vec4 endColor;\n"                                          \
+    "vec3 ApplyFog(vec3 c, vec2 f) {\n"                                 \
+    "    f = clamp(f, 0.0, 1.0);\n"                                     \
+    "    return mix(c, mix(startColor.rgb, endColor.rgb, f.x), f.y);\n" \
     "}\n"
 
 // The model matrix of the instance and its normal matrix: the cofactor matrix keeps
@@ -58,13 +64,13 @@ const char* kMeshVertex = MESH_INPUTS INSTANCE_CHUNK FOG_VERTEX
     "out vec4 v_Color;\n"
     "out vec2 v_UV;\n"
     "out vec4 v_Final;\n"
-    "out float v_Fog;\n"
+    "out vec2 v_Fog;\n"
     "void main() {\n"
     "    vec4 world = InstanceModel() * vec4(a_Position, 1.0);\n"
     "    v_Color = a_Color * i_BaseColor;\n"
     "    v_UV = a_UV;\n"
     "    v_Final = i_FinalColor;\n"
-    "    v_Fog = FogDistance(world.xyz);\n"
+    "    v_Fog = FogFactors(world.xyz);\n"
     "    gl_Position = u_ViewProj * world;\n"
     "}\n";
 
@@ -83,7 +89,7 @@ const char* kLitVertex = MESH_INPUTS INSTANCE_CHUNK FOG_VERTEX
     "out vec4 v_Color;\n"
     "out vec2 v_UV;\n"
     "out vec4 v_Final;\n"
-    "out float v_Fog;\n"
+    "out vec2 v_Fog;\n"
     "out vec3 v_Ambient;\n"
     "out vec3 v_Sun;\n"
     "#ifdef SHADOWS\n"
@@ -111,7 +117,7 @@ const char* kLitVertex = MESH_INPUTS INSTANCE_CHUNK FOG_VERTEX
     "    v_Color = a_Color * i_BaseColor;\n"
     "    v_UV = a_UV;\n"
     "    v_Final = i_FinalColor;\n"
-    "    v_Fog = FogDistance(world.xyz);\n"
+    "    v_Fog = FogFactors(world.xyz);\n"
     "#ifdef POINT_LIGHTS\n"
     "    v_World = world.xyz;\n"
     "    v_Normal = n;\n"
@@ -123,7 +129,7 @@ const char* kLitFragment =
     "in vec4 v_Color;\n"
     "in vec2 v_UV;\n"
     "in vec4 v_Final;\n"
-    "in float v_Fog;\n"
+    "in vec2 v_Fog;\n"
     "in vec3 v_Ambient;\n"
     "in vec3 v_Sun;\n"
     "#ifdef SHADOWS\n"
@@ -181,7 +187,7 @@ const char* kUnlitFragment =
     "in vec4 v_Color;\n"
     "in vec2 v_UV;\n"
     "in vec4 v_Final;\n"
-    "in float v_Fog;\n"
+    "in vec2 v_Fog;\n"
     "out vec4 o_Color;\n"
     "uniform sampler2D _BaseMap;\n"
     "uniform float _Fog;\n" FOG_FRAGMENT
@@ -205,18 +211,18 @@ const char* kShadowFragment =
 // Particles, trails and lines arrive in world space with their own colours.
 const char* kParticlesVertex = MESH_INPUTS FOG_VERTEX
     "uniform mat4 u_ViewProj;\n"
-    "out float v_Fog;\n"
+    "out vec2 v_Fog;\n"
     "out vec4 v_Color;\n"
     "out vec2 v_UV;\n"
     "void main() {\n"
-    "    v_Fog = FogDistance(a_Position);\n"
+    "    v_Fog = FogFactors(a_Position);\n"
     "    v_Color = a_Color * i_BaseColor;\n"
     "    v_UV = a_UV;\n"
     "    gl_Position = u_ViewProj * vec4(a_Position, 1.0);\n"
     "}\n";
 
 const char* kParticlesFragment =
-    "in float v_Fog;\n"
+    "in vec2 v_Fog;\n"
     "in vec4 v_Color;\n"
     "in vec2 v_UV;\n"
     "out vec4 o_Color;\n"
