@@ -17,10 +17,6 @@ namespace {
     "layout(location = 8) in vec4 i_BaseColor;\n" \
     "layout(location = 9) in vec4 i_FinalColor;\n"
 
-// View-depth fog into the location's colours (see Shader.hpp for the globals). The
-// distance is worked out per vertex (it is linear across a triangle but for the kinks of
-// its two max() terms); only the clamps and the blend run per pixel, which on a software
-// rasteriser is most of the frame.
 // View-depth fog into the location's colours (see Shader.hpp for the globals). Both
 // blend factors are linear in the fog distance, which is linear across a triangle (but
 // for the kinks of its two max() terms), so the vertices work them out unclamped and the
