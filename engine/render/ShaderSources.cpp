@@ -17,31 +17,30 @@ namespace {
     "layout(location = 8) in vec4 i_BaseColor;\n" \
     "layout(location = 9) in vec4 i_FinalColor;\n"
 
-// View-depth fog into the location's colours (see Shader.hpp for the globals). Both
-// blend factors are linear in the fog distance, which is linear across a triangle (but
-// for the kinks of its two max() terms), so the vertices work them out unclamped and the
-// pixels only clamp and blend: on a software rasteriser the pixels are most of the frame.
-// No fog is an amount below 0; a colour range of 0 is a step, as a very steep ramp.
-#define FOG_VERTEX                                                                     \
-    "uniform vec4 fogOffset;\n"                                                        \
-    "uniform vec4 fogDistances;\n"                                                     \
-    "uniform vec3 u_CameraPos;\n"                                                      \
-    "uniform vec3 u_CameraForward;\n"                                                  \
-    "vec2 FogFactors(vec3 world) {\n"                                                  \
-    "    if (fogDistances.w <= 0.0) return vec2(0.0, -1.0);\n"                         \
-    "    float depth = dot(world - u_CameraPos, u_CameraForward);\n"                   \
-    "    float d = max(depth - fogOffset.x, 0.0) + max(fogOffset.y - world.y, 0.0);\n" \
-    "    float ct = fogDistances.y > 0.0 ? (d - fogDistances.x) / fogDistances.y\n"    \
-    "                                    : (d - fogDistances.x) * 1e6 + 0.5;\n"        \
-    "    return vec2(ct, (d - fogDistances.z) / fogDistances.w);\n"                    \
+// View-depth fog into the location's colours (see Shader.hpp for the globals). The
+// view depth and the height below the fog line are linear across a triangle, so the
+// vertices give them; the pixels take the max() terms, the clamps and the blend (a large
+// ground face reaches behind the camera, where a per-vertex max() would bend the fog).
+#define FOG_VERTEX                                                               \
+    "uniform vec4 fogOffset;\n"                                                  \
+    "uniform vec3 u_CameraPos;\n"                                                \
+    "uniform vec3 u_CameraForward;\n"                                            \
+    "vec2 FogInputs(vec3 world) {\n"                                             \
+    "    return vec2(dot(world - u_CameraPos, u_CameraForward) - fogOffset.x,\n" \
+    "                fogOffset.y - world.y);\n"                                  \
     "}\n"
 
-#define FOG_FRAGMENT                                                    \
-    "uniform vec4 startColor;\n"                                        \
-    "uniform vec4 endColor;\n"                                          \
-    "vec3 ApplyFog(vec3 c, vec2 f) {\n"                                 \
-    "    f = clamp(f, 0.0, 1.0);\n"                                     \
-    "    return mix(c, mix(startColor.rgb, endColor.rgb, f.x), f.y);\n" \
+#define FOG_FRAGMENT                                                                                 \
+    "uniform vec4 fogDistances;\n"                                                                   \
+    "uniform vec4 startColor;\n"                                                                     \
+    "uniform vec4 endColor;\n"                                                                       \
+    "vec3 ApplyFog(vec3 c, vec2 f) {\n"                                                              \
+    "    if (fogDistances.w <= 0.0) return c;\n"                                                     \
+    "    float d = max(f.x, 0.0) + max(f.y, 0.0);\n"                                                 \
+    "    float ct = fogDistances.y > 0.0 ? clamp((d - fogDistances.x) / fogDistances.y, 0.0, 1.0)\n" \
+    "                                    : step(fogDistances.x, d);\n"                               \
+    "    float a = clamp((d - fogDistances.z) / fogDistances.w, 0.0, 1.0);\n"                        \
+    "    return mix(c, mix(startColor.rgb, endColor.rgb, ct), a);\n"                                 \
     "}\n"
 
 // The model matrix of the instance and its normal matrix: the cofactor matrix keeps
@@ -66,7 +65,7 @@ const char* kMeshVertex = MESH_INPUTS INSTANCE_CHUNK FOG_VERTEX
     "    v_Color = a_Color * i_BaseColor;\n"
     "    v_UV = a_UV;\n"
     "    v_Final = i_FinalColor;\n"
-    "    v_Fog = FogFactors(world.xyz);\n"
+    "    v_Fog = FogInputs(world.xyz);\n"
     "    gl_Position = u_ViewProj * world;\n"
     "}\n";
 
@@ -113,7 +112,7 @@ const char* kLitVertex = MESH_INPUTS INSTANCE_CHUNK FOG_VERTEX
     "    v_Color = a_Color * i_BaseColor;\n"
     "    v_UV = a_UV;\n"
     "    v_Final = i_FinalColor;\n"
-    "    v_Fog = FogFactors(world.xyz);\n"
+    "    v_Fog = FogInputs(world.xyz);\n"
     "#ifdef POINT_LIGHTS\n"
     "    v_World = world.xyz;\n"
     "    v_Normal = n;\n"
@@ -211,7 +210,7 @@ const char* kParticlesVertex = MESH_INPUTS FOG_VERTEX
     "out vec4 v_Color;\n"
     "out vec2 v_UV;\n"
     "void main() {\n"
-    "    v_Fog = FogFactors(a_Position);\n"
+    "    v_Fog = FogInputs(a_Position);\n"
     "    v_Color = a_Color * i_BaseColor;\n"
     "    v_UV = a_UV;\n"
     "    gl_Position = u_ViewProj * vec4(a_Position, 1.0);\n"
