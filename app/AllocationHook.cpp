@@ -1,23 +1,57 @@
 // Counts heap allocations of the game process so --bench can print allocations per
 // frame. A relaxed atomic increment per allocation costs nothing measurable.
+// With LEAPLINE_ALLOCATION_STACKS set, a bench run also writes the call stack of every
+// allocation of the measured (steady-state) frames to standard error, to find them.
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
 namespace leapline {
 std::atomic<uint64_t> g_allocationCount{0};
+std::atomic<bool> g_traceAllocations{false};
 uint64_t AllocationCount() { return g_allocationCount.load(std::memory_order_relaxed); }
+
+void TraceAllocations(bool on) {
+    if (on) {
+        // The first backtrace loads the unwinder, which allocates: do it before tracing.
+        void* warm[2];
+        backtrace(warm, 2);
+    }
+    g_traceAllocations.store(on, std::memory_order_relaxed);
+}
+
+namespace {
+thread_local bool t_inTrace = false;
+
+void Counted(std::size_t n) {
+    g_allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (!g_traceAllocations.load(std::memory_order_relaxed) || t_inTrace) return;
+    t_inTrace = true;
+    void* frames[24];
+    int depth = backtrace(frames, 24);
+    char head[64];
+    int len = std::snprintf(head, sizeof head, "allocation of %zu bytes\n", n);
+    if (len > 0) (void)!write(STDERR_FILENO, head, static_cast<size_t>(len));
+    // Skips this function and operator new.
+    if (depth > 2) backtrace_symbols_fd(frames + 2, depth - 2, STDERR_FILENO);
+    t_inTrace = false;
+}
+}  // namespace
 }  // namespace leapline
 
 void* operator new(std::size_t n) {
-    leapline::g_allocationCount.fetch_add(1, std::memory_order_relaxed);
+    leapline::Counted(n);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    leapline::g_allocationCount.fetch_add(1, std::memory_order_relaxed);
+    leapline::Counted(n);
     return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }

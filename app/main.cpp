@@ -39,6 +39,7 @@
 
 namespace leapline {
 uint64_t AllocationCount();
+void TraceAllocations(bool on);
 }
 
 int main(int argc, char** argv) {
@@ -194,7 +195,11 @@ int main(int argc, char** argv) {
             if (drawKeptOnly && render) render->drawScreen = wanted(frame + 1);
             if (cl.bench) {
                 meter.FrameDrawn(frame, render ? render->stats().drawCalls : 0);
-                if (frame + 1 == warmup) meter.StartMeasuring(leapline::AllocationCount());
+                if (frame + 1 == warmup) {
+                    meter.StartMeasuring(leapline::AllocationCount());
+                    if (const char* stacks = std::getenv("LEAPLINE_ALLOCATION_STACKS"); stacks && *stacks)
+                        leapline::TraceAllocations(true);
+                }
                 vantor::application::entities::FramingMeter::Sample();
             }
             if (!cl.screenshot.empty() && frame == shotAt) shotTaken = SaveScreenshot(cl.screenshot);
@@ -208,6 +213,7 @@ int main(int argc, char** argv) {
             };
         }
         runner.Run(ro);
+        leapline::TraceAllocations(false);
         if (audioRecorder) audioRecorder->Save(cl.recordAudio);
         if (!cl.headless) leapline::WindowMemory::Remember(Preferences::Shared(), session.platform());
         if (cl.bench) {

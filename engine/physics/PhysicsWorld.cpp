@@ -1,7 +1,21 @@
 #include "engine/physics/PhysicsWorld.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <mutex>
 #include <stdexcept>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LEAPLINE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LEAPLINE_ASAN 1
+#endif
+#endif
+#if defined(LEAPLINE_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/GameObject.hpp"
@@ -22,8 +36,63 @@ using detail::ToBt;
 
 namespace detail {
 namespace {
-void* BulletAlloc(size_t size) { return ::operator new(size); }
-void BulletFree(void* p) { ::operator delete(p); }
+// Bullet's small blocks (broadphase proxies and tree nodes, pair algorithms) come and
+// go whenever objects enter, leave or change sets in the broadphase, many times a
+// second in a race. Freed blocks are kept in lists by size and handed out again, so
+// the steady state takes nothing from the heap; the lists never shrink. Each block
+// carries its size class in a header in front of it (Bullet frees without a size).
+constexpr size_t kGranule = 16;
+constexpr size_t kClasses = 64;  // blocks up to 1 KiB are recycled
+struct FreeBlock {
+    FreeBlock* next;
+};
+struct BlockLists {
+    std::mutex lock;
+    std::array<FreeBlock*, kClasses> free{};
+};
+BlockLists& Lists() {
+    static BlockLists* lists = new BlockLists;  // outlives every static Bullet object
+    return *lists;
+}
+
+void* BulletAlloc(size_t size) {
+    size_t cls = (size + kGranule - 1) / kGranule;
+    auto* head = static_cast<std::byte*>(nullptr);
+    if (cls < kClasses) {
+        BlockLists& l = Lists();
+        std::lock_guard<std::mutex> g(l.lock);
+        if (FreeBlock* b = l.free[cls]) {
+            l.free[cls] = b->next;
+            head = reinterpret_cast<std::byte*>(b);
+        }
+    }
+    if (!head) head = static_cast<std::byte*>(::operator new(kGranule + std::max<size_t>(cls, 1) * kGranule));
+#if defined(LEAPLINE_ASAN)
+    if (cls < kClasses) ASAN_UNPOISON_MEMORY_REGION(head + kGranule, std::max<size_t>(cls, 1) * kGranule);
+#endif
+    *reinterpret_cast<size_t*>(head) = cls;
+    return head + kGranule;
+}
+
+void BulletFree(void* p) {
+    if (!p) return;
+    std::byte* head = static_cast<std::byte*>(p) - kGranule;
+    size_t cls = *reinterpret_cast<size_t*>(head);
+    if (cls >= kClasses) {
+        ::operator delete(head);
+        return;
+    }
+    BlockLists& l = Lists();
+    std::lock_guard<std::mutex> g(l.lock);
+    auto* b = reinterpret_cast<FreeBlock*>(head);
+    b->next = l.free[cls];
+    l.free[cls] = b;
+#if defined(LEAPLINE_ASAN)
+    // A kept block is still a freed one to the sanitizer: a use after free inside
+    // Bullet is reported as it would be without the lists.
+    ASAN_POISON_MEMORY_REGION(head + kGranule, std::max<size_t>(cls, 1) * kGranule);
+#endif
+}
 }  // namespace
 
 void EnsureBulletAllocator() {
@@ -100,6 +169,7 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> scratchColliders;
     std::vector<Collider*> scratchSolids;
+    std::vector<Collider*> scratchOrphans;
 
     std::vector<RawPoint> raw;
     std::vector<Pair> prev, cur;
@@ -1145,8 +1215,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& b, bool destroying) {
     s.world = nullptr;
     while (s.compound->getNumChildShapes() > 0) s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
     // Its colliders that stay live go to the next body up, or stand alone.
-    std::vector<Collider*> orphans;
-    orphans.swap(s.solids);
+    // The body keeps its lists' room for the next time it comes in (pooled pieces do).
+    std::vector<Collider*>& orphans = impl_->scratchOrphans;
+    orphans.assign(s.solids.begin(), s.solids.end());
+    s.solids.clear();
     s.children.clear();
     for (Collider* c : impl_->colliders)
         if (State(*c).body == &b && c->isTrigger()) orphans.push_back(c);

@@ -48,6 +48,11 @@ void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materia
     ownMaterial_.assign(materials_.size(), false);
 }
 
+void Renderer::AssignSharedMaterials(const std::vector<std::shared_ptr<Material>>& materials) {
+    materials_.assign(materials.begin(), materials.end());
+    ownMaterial_.assign(materials_.size(), false);
+}
+
 Material& Renderer::material() {
     if (materials_.empty()) {
         materials_.push_back(std::make_shared<Material>());

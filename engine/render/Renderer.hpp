@@ -28,6 +28,9 @@ public:
     void SetSharedMaterial(std::shared_ptr<Material> material);
     const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+    // The same, copied into the list this renderer has (no allocation once it is big
+    // enough): for pooled objects given their materials again and again.
+    void AssignSharedMaterials(const std::vector<std::shared_ptr<Material>>& materials);
     // This renderer's own copy of its first material, made on first use; changing it
     // changes this renderer only.
     Material& material();

@@ -147,18 +147,26 @@ void RenderSequence(TweenNode& s, float L, int iter, int inc) {
     int childInc = inc + (s.loopType == LoopType::Incremental ? iter : 0);
     if (L >= prev) {
         for (size_t i = 0; i < s.children.size(); ++i) {
+            // A copy: a callback may kill the sequence, which empties the list.
             TweenChild c = s.children[i];
+            if (c.done) continue;
+            bool done = false;
             if (c.node->kind == TweenKind::Callback) {
                 if (prev < c.start && L >= c.start && c.node->callback) c.node->callback();
+                done = L >= c.start;
             } else if (L >= c.start || (c.node->started && c.node->position > 0)) {
                 // Parts not yet reached are left alone, unless they must be put back;
                 // parts already where they belong (finished ones) are not drawn again.
-                float at = std::clamp(L - c.start, 0.0f, c.node->FullDuration());
+                float full = c.node->FullDuration();
+                float at = std::clamp(L - c.start, 0.0f, full);
                 if (!(c.node->started && c.node->position == at)) GotoNode(*c.node, at, childInc);
+                done = at >= full;
             }
             if (!s.alive) return;  // a callback killed the sequence
+            if (done) s.children[i].done = true;
         }
     } else {
+        for (TweenChild& c : s.children) c.done = false;
         for (size_t i = s.children.size(); i-- > 0;) {
             TweenChild c = s.children[i];
             if (c.node->kind == TweenKind::Callback) {
@@ -176,6 +184,7 @@ void RenderSequence(TweenNode& s, float L, int iter, int inc) {
 // Puts every started child back at its start, newest first, without callbacks.
 void RewindChildren(TweenNode& s, int inc) {
     for (size_t i = s.children.size(); i-- > 0;) {
+        s.children[i].done = false;
         TweenNode& c = *s.children[i].node;
         if (!c.started || c.kind == TweenKind::Callback) continue;
         if (c.kind == TweenKind::Sequence) {
@@ -327,7 +336,7 @@ Tween& Tween::SetEase(const Curve* curve) { TWEEN_SET(n->curve = curve); }
 Tween& Tween::SetDelay(float s) { TWEEN_SET(n->delay = std::max(0.0f, s)); }
 Tween& Tween::SetLoops(int loops, LoopType type) {
     TWEEN_SET(n->loops = loops < 0 ? -1 : std::max(1, loops); n->loopType = type;
-              if (n->parent) { if (n->loops < 0) n->loops = 1; });
+              if (n->parent) { if (n->loops < 0) n->loops = 1; MarkUndone(*n); });
 }
 Tween& Tween::SetId(std::string_view name) { TWEEN_SET(n->id = TweenId(name)); }
 Tween& Tween::SetId(uint64_t id) { TWEEN_SET(n->id = id); }
@@ -354,6 +363,7 @@ void PlaceChild(TweenNode& seq, TweenNode& child, float start) {
     seq.children.insert(it, TweenChild{&child, start});
     float end = start + child.FullDuration();
     seq.duration = std::max(seq.duration, end);
+    MarkUndone(seq);
 }
 
 bool CanNest(TweenNode* seq, TweenNode* child) {
@@ -389,7 +399,10 @@ Tween& Tween::Join(Tween t) {
 }
 
 Tween& Tween::AppendInterval(float seconds) {
-    TWEEN_SET(if (n->kind == TweenKind::Sequence && !n->started) n->duration += std::max(0.0f, seconds));
+    TWEEN_SET(if (n->kind == TweenKind::Sequence && !n->started) {
+        n->duration += std::max(0.0f, seconds);
+        MarkUndone(*n);
+    });
 }
 
 Tween& Tween::AppendCallback(TweenCallback cb) {
@@ -538,6 +551,9 @@ void TweenManager::SetCapacity(size_t tweens, size_t sequences) {
         all_.push_back(std::make_unique<TweenNode>());
         free_.push_back(all_.back().get());
     }
+    // Any node may become a sequence; a child list keeps its room across reuse, so
+    // giving each some now spares the first sequences of a race the allocation.
+    for (auto& n : all_) n->children.reserve(kChildrenReserved);
 }
 
 size_t TweenManager::activeCount() const {

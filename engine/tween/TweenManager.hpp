@@ -38,6 +38,9 @@ public:
     int ForEachRoot(F f);
 
 private:
+    // Room each pooled node's child list gets up front (a cycle of three points and its
+    // callbacks and pause).
+    static constexpr size_t kChildrenReserved = 8;
     std::vector<std::unique_ptr<TweenNode>> all_;
     std::vector<TweenNode*> free_;
     std::vector<TweenNode*> roots_;

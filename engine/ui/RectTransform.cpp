@@ -31,12 +31,13 @@ Rect RectTransform::parentRect() const {
     return {};
 }
 
-Rect RectTransform::rect() const {
+Rect RectTransform::rect() const { return RectIn(drivenByCanvas_ ? Rect{} : parentRect()); }
+
+Rect RectTransform::RectIn(const Rect& p) const {
     Vector2 size;
     if (drivenByCanvas_) {
         size = canvasSize_;
     } else {
-        Rect p = parentRect();
         Vector2 lo = p.min() + p.size() * anchorMin_;
         Vector2 hi = p.min() + p.size() * anchorMax_;
         size = hi - lo + sizeDelta_;
@@ -50,11 +51,11 @@ Vector2 RectTransform::AnchorReference(const Rect& p) const {
     return lo + (hi - lo) * pivot_;
 }
 
-void RectTransform::Adopt() const {
+void RectTransform::Adopt(const Rect* parent) const {
     if (drivenByCanvas_) return;
     const Vector3& local = transform().localPosition();
     if (local == written_) return;
-    Vector2 ref = AnchorReference(parentRect());
+    Vector2 ref = AnchorReference(parent ? *parent : parentRect());
     anchored_ = Vector3(local.x - ref.x, local.y - ref.y, local.z);
     written_ = local;
 }
@@ -69,8 +70,13 @@ Vector2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDelta
 
 void RectTransform::Apply() {
     if (drivenByCanvas_) return;
-    Adopt();
-    Vector2 ref = AnchorReference(parentRect());
+    ApplyIn(parentRect());
+}
+
+void RectTransform::ApplyIn(const Rect& parent) {
+    if (drivenByCanvas_) return;
+    Adopt(&parent);
+    Vector2 ref = AnchorReference(parent);
     Vector3 local(ref.x + anchored_.x, ref.y + anchored_.y, anchored_.z);
     if (local != transform().localPosition()) transform().SetLocalPosition(local);
     written_ = transform().localPosition();

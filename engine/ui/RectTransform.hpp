@@ -85,11 +85,16 @@ public:
     // through the Transform since the last write). The UI module calls it top down
     // each frame; setters call it at once.
     void Apply();
+    // The same two with the parent's rectangle given: the layout walk passes each
+    // node's rectangle down instead of every node asking its whole chain of parents.
+    Rect RectIn(const Rect& parent) const;
+    void ApplyIn(const Rect& parent);
 
 private:
     friend class Canvas;
     Vector2 AnchorReference(const Rect& parent) const;
-    void Adopt() const;
+    // `parent` null: looked up when needed.
+    void Adopt(const Rect* parent = nullptr) const;
 
     Vector2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f};
     Vector2 sizeDelta_{100.0f};

@@ -88,19 +88,30 @@ void UiModule::Layout() {
     int w = drawableWidth(), h = drawableHeight();
     for (Canvas* c : canvases_) {
         c->Resize(w, h);
-        Walk(c->transform(), *c, 1.0f, true, true);
+        Rect outer;
+        if (Transform* parent = c->transform().parent())
+            if (auto* r = parent->gameObject().GetComponent<RectTransform>()) outer = r->rect();
+        Walk(c->transform(), *c, outer, 1.0f, true, true);
     }
 }
 
-void UiModule::Walk(Transform& t, Canvas& canvas, float alpha, bool interactable, bool blocks) {
+void UiModule::Walk(Transform& t, Canvas& canvas, const Rect& parentRect, float alpha, bool interactable,
+                    bool blocks) {
     GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
     Graphic* graphics[4];
     int graphicCount = 0;
+    // What the children lay out in: this node's rectangle (none without one).
+    Rect own;
     for (auto& c : go.components()) {
         Component* comp = c.get();
         switch (RoleOf(*comp)) {
-            case UiRole::Rect: static_cast<RectTransform*>(comp)->Apply(); break;
+            case UiRole::Rect: {
+                auto* r = static_cast<RectTransform*>(comp);
+                r->ApplyIn(parentRect);
+                own = r->RectIn(parentRect);
+                break;
+            }
             case UiRole::Group: {
                 auto* g = static_cast<CanvasGroup*>(comp);
                 if (g->enabled()) {
@@ -118,7 +129,7 @@ void UiModule::Walk(Transform& t, Canvas& canvas, float alpha, bool interactable
     }
     for (int i = 0; i < graphicCount; ++i)
         if (graphics[i]->enabled()) entries_.push_back({graphics[i], &canvas, alpha, interactable, blocks});
-    for (Transform* child : t.children()) Walk(*child, canvas, alpha, interactable, blocks);
+    for (Transform* child : t.children()) Walk(*child, canvas, own, alpha, interactable, blocks);
 }
 
 Vector2 UiModule::ToDrawable(Vector2 p) const {

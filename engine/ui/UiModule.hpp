@@ -13,6 +13,7 @@ class Canvas;
 class GameObject;
 class Graphic;
 class Transform;
+struct Rect;
 
 // Runs the UI each frame: in the update phase (after behaviours' Update, before the
 // tweens) it lays every canvas out and routes this frame's pointer events; as a
@@ -66,7 +67,7 @@ private:
         void DrawOverlay(Draw2D& draw) override { owner->Draw(draw); }
     };
 
-    void Walk(Transform& t, Canvas& canvas, float alpha, bool interactable, bool blocks);
+    void Walk(Transform& t, Canvas& canvas, const Rect& parentRect, float alpha, bool interactable, bool blocks);
     Vector2 ToDrawable(Vector2 windowPixels) const;
     GameObject* Receiver(GameObject& hit, Canvas& canvas);
     void Send(GameObject* target, void (IPointerHandler::*method)(PointerEventData&), PointerEventData& data);

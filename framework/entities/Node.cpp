@@ -72,8 +72,12 @@ void Node::ResetTransform() {
 }
 
 void Node::RemoveAudioNodes() {
-    for (AudioNode* a : gameObject().GetComponentsInChildren<AudioNode>(true))
-        if (static_cast<Node*>(a) != this) a->Destroy(true);
+    // The node's own list keeps its room, so a copy going back to its pool again and
+    // again allocates nothing (each node its own: destroying one may come back here).
+    audioNodes_.clear();
+    gameObject().GetComponentsInChildren(audioNodes_, true);
+    for (size_t i = 0; i < audioNodes_.size(); ++i)
+        if (static_cast<Node*>(audioNodes_[i]) != this) audioNodes_[i]->Destroy(true);
 }
 
 void Node::SetField(float fov) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/entities/Interfaces.hpp"
 #include "framework/entities/Tweener.hpp"
@@ -20,6 +21,7 @@ class Texture;
 
 namespace vantor::framework {
 
+class AudioNode;
 class Pool;
 
 class Node : public Tweener, public ISubscribable {
@@ -47,6 +49,10 @@ public:
     virtual void OnReset() {}
     // Copies a pool of this class makes up front.
     virtual int GetPoolStartElementsCount() const { return 0; }
+    // Called once on a copy a pool has just made (still inactive): work that every
+    // copy needs before its first use is done here, when the pool is filled, rather
+    // than in the middle of a race when the copy is first handed out.
+    virtual void OnPooledCopyMade() {}
 
     // Subscribe/Unsubscribe every Node below this one (inactive included), not itself.
     void SubscribeChildren();
@@ -208,6 +214,7 @@ private:
     Pool* pool_ = nullptr;
     int poolIndex_ = 0;
     bool isPooled_ = false;
+    std::vector<AudioNode*> audioNodes_;  // scratch for RemoveAudioNodes
 };
 
 }  // namespace vantor::framework

@@ -30,6 +30,7 @@ void Pool::CreateElement() {
     node->SetPoolIndex(capacity_);
     node->SetPool(this);
     node->SetPooled(false);
+    node->OnPooledCopyMade();
     elements_.push_back(node);
     ++capacity_;
 }

@@ -8,8 +8,10 @@ namespace vantor::framework {
 
 void TweensManager::Initialise(engine::World& world) {
     auto& tweens = engine::TweenManager::Instance();
-    // Room for a busy screen up front; the pools still grow if a moment needs more.
-    tweens.SetCapacity(500, 100);
+    // Room for a busy screen and a race up front (a course in view runs up to 2,800
+    // tweens at once: every spectator and moving obstacle cycles); the pools still grow
+    // if a moment needs more.
+    tweens.SetCapacity(3000, 500);
     world.AddModule(tweens);
     Events::ApplicationPaused += Function<&TweensManager::OnApplicationPaused>();
     Events::ApplicationResumed += Function<&TweensManager::OnApplicationResumed>();

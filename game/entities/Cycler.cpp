@@ -86,11 +86,12 @@ void Cycler::SetCyclerSettings(const generation::CyclerData& data) {
             "Cycler <b>{0}</b> ({1}): the block gives {2} points but the object template it came from has {3}; "
             "the caller is doing something wrong (record the block again from its template)",
             data.name, data.cyclerTypeString, data.points.size(), points.size()));
-    std::vector<std::function<void()>> events;
-    events.reserve(points.size());
-    for (auto& p : points) events.push_back(p.onComplete);
-    points = data.points;
-    for (size_t i = 0; i < points.size(); ++i) points[i].onComplete = events[i];
+    // Field by field: the points keep their completion events, and their list its room.
+    for (size_t i = 0; i < points.size(); ++i) {
+        std::function<void()> keep = std::move(points[i].onComplete);
+        points[i] = data.points[i];
+        points[i].onComplete = std::move(keep);
+    }
     startDelay = data.startDelay;
     delayBetweenCycles = data.delayBetweenCycles;
     StopCycle();

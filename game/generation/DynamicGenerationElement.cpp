@@ -23,9 +23,10 @@ void DynamicGenerationElement::SetBlockInfo(const BlockData& data, int index) {
 
 void DynamicGenerationElement::SetCyclersInfo(const std::vector<CyclerData>& cyclersData) {
     if (cyclersData.empty()) return;
-    auto cyclers = gameObject().GetComponentsInChildren<entities::Cycler>(true);
+    cyclers_.clear();
+    gameObject().GetComponentsInChildren(cyclers_, true);
     for (const CyclerData& record : cyclersData)
-        for (entities::Cycler* c : cyclers) {
+        for (entities::Cycler* c : cyclers_) {
             std::string_view className = engine::ComponentRegistry::NameOf(typeid(*c));
             if (className.empty()) className = c->TypeName();
             if (WithoutClone(c->gameObject().name()) == record.name && className == record.cyclerTypeString)

@@ -9,6 +9,8 @@ class Gap : public DynamicGenerationElement {
 public:
     std::string_view TypeName() const override { return "Vantor.Application.Generation.Gap"; }
     bool IsGapToVault() const override { return true; }
+    // The most gaps a course has in view at once is 19 (the densest levels).
+    int GetPoolStartElementsCount() const override { return 20; }
 };
 
 }  // namespace vantor::application::generation

@@ -44,18 +44,20 @@ void StaticGenerationElement::SetMeshInfo(const BlockData::StaticGenerationEleme
     meshFilter_->SetSharedMesh(mesh);
     if (!meshRenderer_) return;
     size_t parts = mesh ? mesh->subMeshCount() : 1;
-    std::vector<std::shared_ptr<engine::Material>> mats;
-    mats.reserve(parts);
+    // Built in a list the element keeps, and handed over only when it differs: a copy
+    // placed again for the same kind of piece leaves its renderer as it is.
+    std::vector<std::shared_ptr<engine::Material>>& mats = materials_;
+    mats.clear();
     for (size_t i = 0; i < parts; ++i) {
         if (r.material) {
             mats.push_back(r.material);
             continue;
         }
-        const std::string& hint = mesh ? mesh->subMesh(i).material : std::string();
-        auto m = hint.empty() ? nullptr : engine::Material::TryFind(hint);
+        std::shared_ptr<engine::Material> m;
+        if (mesh && !mesh->subMesh(i).material.empty()) m = engine::Material::TryFind(mesh->subMesh(i).material);
         mats.push_back(m ? m : FallbackMaterial());
     }
-    meshRenderer_->SetSharedMaterials(std::move(mats));
+    if (mats != meshRenderer_->sharedMaterials()) meshRenderer_->AssignSharedMaterials(mats);
 }
 
 void StaticGenerationElement::SetShadowsInfo(const BlockData::ShadowsInfo& info) {

@@ -15,6 +15,10 @@ class StaticGenerationElement : public GenerationElement {
 public:
     std::string_view TypeName() const override { return "Vantor.Application.Generation.StaticGenerationElement"; }
 
+    // A course in view holds up to about 390 pieces (the longest levels): the pool
+    // makes that many up front, each with its components, so a race makes none.
+    int GetPoolStartElementsCount() const override { return 400; }
+    void OnPooledCopyMade() override { AwakeEntity(); }
     void OnCreate() override;
     void SetBlockInfo(const BlockData& data, int index) override;
     virtual void SetShadowsInfo(const BlockData::ShadowsInfo& info);
@@ -30,6 +34,7 @@ protected:
 private:
     engine::MeshFilter* meshFilter_ = nullptr;
     engine::BoxCollider* boxCollider_ = nullptr;
+    std::vector<std::shared_ptr<engine::Material>> materials_;  // scratch for SetMeshInfo
 };
 
 }  // namespace vantor::application::generation

@@ -25,6 +25,10 @@ void Tribune::AwakeEntity() {
     viewers_ = gameObject().GetComponentsInChildren<TribuneViewer>(true);
 }
 
+void Tribune::OnPooledCopyMade() {
+    for (TribuneViewer* viewer : gameObject().GetComponentsInChildren<TribuneViewer>(true)) viewer->BuildRenderer();
+}
+
 void Tribune::OnCreate() {
     if (!isAwaked()) AwakeEntity();
     for (TribuneViewer* viewer : viewers_) {

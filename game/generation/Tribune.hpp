@@ -20,6 +20,8 @@ public:
     int GetPoolStartElementsCount() const override { return 25; }
     void VisitFields(engine::FieldVisitor& v) override;
     void OnCreate() override;
+    // The whole crowd gets its renderers when the copy is made.
+    void OnPooledCopyMade() override;
 
     // Authored: the mesh names the stands draw from.
     std::vector<std::string> randomMeshes;

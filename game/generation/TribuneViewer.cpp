@@ -13,7 +13,9 @@ void TribuneViewer::VisitFields(engine::FieldVisitor& v) {
     v.Field("color", color);
 }
 
-void TribuneViewer::Awake() {
+void TribuneViewer::Awake() { BuildRenderer(); }
+
+void TribuneViewer::BuildRenderer() {
     if (mesh.empty() || gameObject().GetComponent<engine::MeshRenderer>()) return;
     auto& r = engine::AddMeshRenderer(gameObject(), framework::MeshesManager::GetMeshesByName(mesh),
                                       framework::MaterialsManager::GetMaterialByName(material));

@@ -16,6 +16,10 @@ public:
     std::string material = "Tribune";
     engine::Color color = engine::Color::White();
 
+    // Gives the figure its renderer unless it has one: the stands do it for their whole
+    // crowd when their pool makes them, so a figure turning up in a race builds nothing.
+    void BuildRenderer();
+
 protected:
     void Awake() override;
 };

@@ -32,7 +32,13 @@ enum class Channel : uint8_t { Float,
 struct TweenChild {
     TweenNode* node;
     float start;
+    // At its end (a callback: fired or passed): a forward pass has nothing left to do
+    // with it, so it is not even looked at. Cleared by rewinds and backward passes.
+    bool done = false;
 };
+
+// Clears the done mark of a nested node in its sequence (its length changed).
+inline void MarkUndone(TweenNode& n);
 
 struct TweenNode {
     uint32_t generation = 1;
@@ -92,5 +98,12 @@ struct TweenNode {
 
     float FullDuration() const { return loops < 0 ? INFINITY : duration * static_cast<float>(loops); }
 };
+
+inline void MarkUndone(TweenNode& n) {
+    if (!n.parent) return;
+    for (TweenChild& c : n.parent->children)
+        if (c.node == &n) c.done = false;
+    MarkUndone(*n.parent);
+}
 
 }  // namespace engine

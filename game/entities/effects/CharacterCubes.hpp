@@ -14,6 +14,8 @@ public:
     engine::Vector3 startScale{1.0f};
 
     std::string_view TypeName() const override { return "Vantor.Application.Entities.CharacterCubes"; }
+    // One for each racer.
+    int GetPoolStartElementsCount() const override { return 3; }
     void OnCreate() override;
 
 protected:

@@ -9,7 +9,8 @@ class CollisionParticle : public Element, public framework::IPoolable {
 public:
     static constexpr float lifeTime = 2.0f;
     std::string_view TypeName() const override { return "Vantor.Application.Entities.CollisionParticle"; }
-    int GetPoolStartElementsCount() const override { return 4; }
+    // A crash into a row of obstacles shows up to 10 at once.
+    int GetPoolStartElementsCount() const override { return 10; }
     void OnCreate() override;
 };
 

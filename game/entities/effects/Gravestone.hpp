@@ -17,6 +17,8 @@ public:
     engine::ParticleSystem* landingParticle = nullptr;
 
     std::string_view TypeName() const override { return "Vantor.Application.Entities.Gravestone"; }
+    // One for each racer.
+    int GetPoolStartElementsCount() const override { return 3; }
     void OnCreate() override;
     // The fall after the rise, in seconds, for a stone `d` units (plus the rise) above ground.
     static float FallTime(float d) { return 0.05f * d + 0.25f; }

@@ -136,6 +136,7 @@ void Stick::OnCreate() {
     Element::OnCreate();
     transform().SetLocalEulerAngles({180.0f, 0.0f, 0.0f});
     for (engine::Transform* bone : graphs) bone->SetLocalEulerAngles(Vector3(0.0f));
+    drawnValid_ = false;
     released_ = false;
 }
 
@@ -178,10 +179,15 @@ void Stick::UpdateSkin() {
     if (dynamic_cast<Player*>(linkedCharacter)) {
         cell = ItemsManager::GetSelectedItemOfType(ItemType::Stick);
     } else {
-        auto poles = ItemsManager::GetItemCellsOfType(ItemType::Stick);
-        cell = poles.size() > 1 ? poles[1] : poles.front();
+        // Bots carry the second pole of the store (the first when there is one only).
+        int seen = 0;
+        for (auto& c : ItemsManager::itemCells) {
+            if (c->type() != ItemType::Stick) continue;
+            if (seen++ == 0 || seen == 2) cell = c.get();
+            if (seen == 2) break;
+        }
     }
-    SetSkinModel(cell->data.GetMesh());
+    if (cell) SetSkinModel(cell->data.GetMesh());
 }
 
 void Stick::SetSkinModel(const std::string& meshName) {
@@ -243,7 +249,9 @@ std::shared_ptr<engine::Mesh> Stick::Bend(const engine::Mesh& model) {
 }
 
 void Stick::OnReset() {
-    for (StickPart* part : gameObject().GetComponentsInChildren<StickPart>(true)) part->OnReset();
+    parts_.clear();
+    gameObject().GetComponentsInChildren(parts_, true);
+    for (StickPart* part : parts_) part->OnReset();
     RunBehaviour();
     gameObject().SetActive(false);
     gameObject().SetActive(true);
@@ -395,18 +403,50 @@ Vector3 Stick::Curve(float t) const {
 
 void Stick::DrawStick() {
     if (graphs.empty()) return;
+    // One read of the three pieces for the whole curve; nothing to redo when neither
+    // they nor the pole's own transform moved since the last drawing (a carried pole is
+    // placed twice a frame, a resting one not at all).
+    const Vector3 S = drawHeld_ && isJumpAnimation ? heldAt_ : stickStart->transform().position();
+    const Vector3 C = stickCenter->transform().position(), E = stickEnd->transform().position();
+    const engine::Transform& frame = transform();
+    if (drawnValid_ && frame.changeStamp() == drawnStamp_ && S == drawnShape_[0] && C == drawnShape_[1] &&
+        E == drawnShape_[2])
+        return;
+    auto curve = [&](float t) {
+        Vector3 a = S + (C - S) * t, b = C + (E - C) * t;
+        return a + (b - a) * t;
+    };
     const int n = int(graphs.size());
+    // The bones share the pole as parent: its inverse is taken once, not per bone.
+    const engine::Matrix4 toLocal = frame.worldToLocalMatrix();
+    const engine::Quaternion unturn = glm::inverse(frame.rotation());
     Vector3 up(0, 1, 0);
+    Vector3 p = curve(0.0f);
     for (int i = 0; i < n; ++i) {
-        Vector3 p = Curve(float(i) / float(n)), next = Curve(float(i + 1) / float(n));
-        graphs[size_t(i)]->SetPosition(p);
+        Vector3 next = curve(float(i + 1) / float(n));
+        engine::Transform& bone = *graphs[size_t(i)];
+        const bool mine = bone.parent() == &frame;
         Vector3 d = next - p;
-        if (math::Length(d) < 1e-5f) continue;
-        if (std::abs(math::Dot(math::Normalize(d), math::Normalize(up))) > 0.999f) up = Vector3(1, 0, 0);
-        graphs[size_t(i)]->SetRotation(math::LookRotation(math::Normalize(d), up) * math::Euler(0, 90, 0));
-        if (i == 0) up = graphs[0]->up();
+        if (math::Length(d) < 1e-5f) {
+            if (mine) bone.SetLocalPosition(Vector3(toLocal * engine::Vector4(p, 1.0f)));
+            else
+                bone.SetPosition(p);
+        } else {
+            if (std::abs(math::Dot(math::Normalize(d), math::Normalize(up))) > 0.999f) up = Vector3(1, 0, 0);
+            const engine::Quaternion q = math::LookRotation(math::Normalize(d), up) * math::Euler(0, 90, 0);
+            if (mine) bone.SetLocalPositionAndRotation(Vector3(toLocal * engine::Vector4(p, 1.0f)), unturn * q);
+            else
+                bone.SetPositionAndRotation(p, q);
+            if (i == 0) up = bone.up();
+        }
+        p = next;
     }
-    midPoint = Curve(0.5f);
+    midPoint = curve(0.5f);
+    drawnShape_[0] = S;
+    drawnShape_[1] = C;
+    drawnShape_[2] = E;
+    drawnStamp_ = frame.changeStamp();
+    drawnValid_ = true;
 }
 
 void Stick::Update() {

@@ -35,7 +35,8 @@ public:
     // Seconds a dropped pole lies on the course before it goes back to its pool.
     static constexpr float droppedLifetime = 1.5f;
     std::string_view TypeName() const override { return "Vantor.Application.Entities.Stick"; }
-    int GetPoolStartElementsCount() const override { return 10; }
+    // Carried and dropped poles of every racer: up to 12 at once.
+    int GetPoolStartElementsCount() const override { return 16; }
     void VisitFields(engine::FieldVisitor& v) override;
 
     // Authored.
@@ -137,6 +138,11 @@ private:
     engine::Vector3 handOffset0_{0.0f};  // hand end relative to the pivot at the plant
     bool drawHeld_ = false;              // the picture starts at heldAt_, not at the hand end
     engine::Vector3 heldAt_{0.0f};
+    // What the bones were last drawn from (DrawStick skips an unchanged pole).
+    engine::Vector3 drawnShape_[3]{};
+    uint64_t drawnStamp_ = 0;
+    bool drawnValid_ = false;
+    std::vector<StickPart*> parts_;  // scratch for OnReset
     float startTilt_ = 0.0f, endTilt_ = 0.0f;
     // The pieces' rotations: along `dir` (hand end to tip), each end tilted by its own.
     void OrientPieces(const engine::Vector3& dir);

@@ -8,7 +8,8 @@ class Coin : public DynamicGenerationElement {
 public:
     engine::Collider* collider = nullptr;
     std::string_view TypeName() const override { return "Vantor.Application.Generation.Coin"; }
-    int GetPoolStartElementsCount() const override { return 1; }
+    // Coin rows put up to 16 in view at once.
+    int GetPoolStartElementsCount() const override { return 20; }
     void OnCreate() override;
     void OnTriggerEnter(engine::Collider& other) override;
 

@@ -24,7 +24,7 @@ public:
     float deltaTime = 0.0f;
 
     std::string_view TypeName() const override { return "Vantor.Application.Generation.Key"; }
-    int GetPoolStartElementsCount() const override { return 1; }
+    int GetPoolStartElementsCount() const override { return 2; }
     void VisitFields(engine::FieldVisitor& v) override;
     void OnCreate() override;
     void OnTriggerEnter(engine::Collider& other) override;
