@@ -21,6 +21,7 @@
 #include "RenderRegistry.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/RenderTexture.hpp"
+#include "engine/render/Shader.hpp"
 #include "ShaderProgram.hpp"
 #include "ShaderSources.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
@@ -52,12 +53,25 @@ struct DrawItem {
     float distance = 0;       // to the camera: the box (opaque) or the origin
     float groupDistance = 0;  // opaque: the nearest of its instanced group
     bool ownBlock = false;    // the renderer's block sets more than colours
+    bool shadowed = false;    // reaches into the shadow map's box: drawn with the lookup
 };
 
 // Items drawn by one instanced call in a camera pass.
 bool SameGroup(const DrawItem& a, const DrawItem& b) {
     return a.mesh && a.mesh == b.mesh && a.material == b.material && a.indexStart == b.indexStart &&
-           a.indexCount == b.indexCount && !a.ownBlock && !b.ownBlock && !a.material->transparent() && a.queue == b.queue;
+           a.indexCount == b.indexCount && !a.ownBlock && !b.ownBlock && !a.material->transparent() && a.queue == b.queue &&
+           a.shadowed == b.shadowed;
+}
+
+// Whether the post effect changes the picture with its present values. The closing
+// circle fully open (radius 1 reaches the farthest corner) is a plain copy, and on a
+// software rasteriser the scene target and the copy cost a fifth of a frame.
+bool PostChangesPicture(const Material& post) {
+    if (post.shader() != "Hidden/Custom/ScreenHole") return true;
+    static const int hole = shaderid::Of("_HoleRadius");
+    const ShaderValue* v = post.properties().Find(hole);
+    if (!v) v = Shader::globals().Find(hole);
+    return v && v->value.x < 1.0f;
 }
 
 std::vector<Overlay*>& Overlays() {
@@ -236,6 +250,9 @@ struct RenderSystem::Impl {
     size_t instanceCap = 0, streamVCap = 0, streamICap = 0, overlayVCap = 0, overlayICap = 0;
     int shadowSize = 0;
     std::unique_ptr<RenderTexture> postTarget;
+    // The scene goes to postTarget this frame (kept while a post effect is set, so the
+    // closing circle does not make a new target each time it starts).
+    bool offscreen = false;
     // The view while the window is letterboxed (see BindScreen).
     std::unique_ptr<RenderTexture> screenTarget;
 
@@ -251,6 +268,7 @@ struct RenderSystem::Impl {
     // Lighting of the pass being drawn.
     bool shadowOn = false;
     Matrix4 lightViewProj{1.0f};
+    Frustum shadowBox{};  // the shadow map's box, while shadowOn
     Vector3 lightDir{0, 1, 0};
     Vector3 lightColor{0.0f};
     float shadowStrength = 0;
@@ -378,6 +396,7 @@ struct RenderSystem::Impl {
             it.indexStart = sm.indexStart;
             it.indexCount = sm.indexCount;
             it.ownBlock = !shadowPass && r.blockHasExtras();
+            it.shadowed = !shadowPass && shadowOn && shadowBox.Visible(box);
             it.payload = static_cast<uint32_t>(pending.size());
             it.distance = m->transparent() ? math::Distance(Vector3(model[3]), cameraPos) : boxDistance;
             pending.push_back({model, r.InstanceBaseColor(*m), r.InstanceFinalColor(*m)});
@@ -588,6 +607,7 @@ struct RenderSystem::Impl {
             if (a.material != b.material) return a.material < b.material;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             if (a.indexStart != b.indexStart) return a.indexStart < b.indexStart;
+            if (a.shadowed != b.shadowed) return a.shadowed;
             return a.renderer < b.renderer;
         };
         std::sort(items.begin(), items.end(), order);
@@ -633,7 +653,6 @@ struct RenderSystem::Impl {
         setc("u_AmbientGround", RenderSettings::ambientGroundColor);
         set3("u_LightDir", lightDir);
         set3("u_LightColor", lightColor);
-        if (GLint l = p->Uniform("u_ShadowOn"); l >= 0) glUniform1i(l, shadowOn ? 1 : 0);
         if (GLint l = p->Uniform("u_ShadowStrength"); l >= 0) glUniform1f(l, shadowStrength);
         if (GLint l = p->Uniform("u_ShadowMap"); l >= 0) {
             GLint unit = 0;
@@ -708,11 +727,13 @@ struct RenderSystem::Impl {
             if (it.mesh && !it.material->transparent() && !it.ownBlock) {
                 while (j < items.size() && items[j].mesh == it.mesh && items[j].indexStart == it.indexStart &&
                        items[j].indexCount == it.indexCount && !items[j].ownBlock &&
-                       (shadowPass || items[j].material == it.material))
+                       (shadowPass || (items[j].material == it.material && items[j].shadowed == it.shadowed)))
                     ++j;
             }
             if (!shadowPass) {
-                UseProgram(ShaderProgram::Get(it.material->shader(), points.empty() ? 0u : unsigned(kShaderPointLights)));
+                unsigned features = (points.empty() ? 0u : unsigned(kShaderPointLights)) |
+                                    (it.shadowed ? unsigned(kShaderShadows) : 0u);
+                UseProgram(ShaderProgram::Get(it.material->shader(), features));
                 BindMaterial(*it.material, it.ownBlock ? it.renderer : nullptr);
             }
             GLsizei count = static_cast<GLsizei>(j - i);
@@ -783,8 +804,8 @@ struct RenderSystem::Impl {
         float depthRange = radius * 2.0f;
         lightViewProj = glm::orthoLH_NO(-radius, radius, -radius, radius, -depthRange, depthRange) * view;
 
-        Frustum f = Frustum::From(lightViewProj);
-        Collect(cam, f, true);
+        shadowBox = Frustum::From(lightViewProj);
+        Collect(cam, shadowBox, true);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, size, size);
         glDisable(GL_SCISSOR_TEST);
@@ -881,7 +902,7 @@ struct RenderSystem::Impl {
         }
         if (screenShadows) RenderShadows(cam);
         int w = DrawableWidth(), h = DrawableHeight();
-        if (postTarget) {
+        if (offscreen) {
             postTarget->Bind();
             w = postTarget->width();
             h = postTarget->height();
@@ -1028,17 +1049,19 @@ void RenderSystem::OnRender() {
     // The scene goes through an off-screen target when the post effect runs or when the
     // quality preset draws the 3D scene at a lower resolution (the UI stays sharp).
     const RenderQuality& quality = RenderQuality::Current();
-    bool usePost = m.post && quality.postEffect;
+    bool usePost = m.post && quality.postEffect && PostChangesPicture(*m.post);
     float scale = std::clamp(quality.resolutionScale, 0.25f, 1.0f);
     bool scaled = scale < 0.999f;
     int tw = std::max(1, static_cast<int>(float(w) * scale)), th = std::max(1, static_cast<int>(float(h) * scale));
-    if ((usePost || scaled) && anyScreen) {
+    bool keepTarget = (m.post && quality.postEffect) || scaled;
+    m.offscreen = (usePost || scaled) && anyScreen;
+    if (keepTarget && anyScreen) {
         if (!m.postTarget || m.postTarget->width() != tw || m.postTarget->height() != th)
             m.postTarget = std::make_unique<RenderTexture>(tw, th, 24, "scene target");
     } else {
         m.postTarget.reset();
     }
-    if (!anyScreen || m.postTarget) {
+    if (!anyScreen || m.offscreen) {
         // Nothing guaranteed to cover the screen (or the post pass reads a texture):
         // start from black rather than last frame.
         m.BindScreen();
@@ -1046,7 +1069,7 @@ void RenderSystem::OnRender() {
         glClearColor(0, 0, 0, 1);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (m.postTarget) {
+        if (m.offscreen) {
             m.postTarget->Bind();
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
@@ -1057,7 +1080,7 @@ void RenderSystem::OnRender() {
         m.RenderOne(*c, screen && !shadowsDone);
         if (screen) shadowsDone = true;
     }
-    if (m.postTarget) {
+    if (m.offscreen) {
         if (usePost) {
             m.DrawPost();
         } else {
@@ -1069,6 +1092,9 @@ void RenderSystem::OnRender() {
             m.stats.drawCalls += 1;
         }
     }
+    // Hand the scene to the rasteriser's threads now, so they fill it while this thread
+    // builds the UI's batches (otherwise they idle until the buffer swap).
+    glFlush();
     m.DrawOverlayPass();
     if (m.screenTarget) {
         // The bars take the sky colour of the first camera that draws the screen, so the
@@ -1095,9 +1121,10 @@ void RenderSystem::OnRender() {
 void RenderSystem::RenderCamera(Camera& camera) {
     Impl& m = *impl_;
     if (!m.EnsureGl()) return;
-    auto saved = std::move(m.postTarget);
+    bool saved = m.offscreen;
+    m.offscreen = false;
     m.RenderOne(camera, !camera.targetTexture());
-    m.postTarget = std::move(saved);
+    m.offscreen = saved;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

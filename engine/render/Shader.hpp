@@ -3,8 +3,8 @@
 //
 // Built-in shaders (GLSL kept valid as 3.30 core and ES 3.00):
 //   "Lit"        flat-shaded low-poly lighting: hemisphere ambient (sky, equator,
-//                ground), one directional light with a filtered shadow map, up to eight
-//                point lights, "_Emission" glow, fog from the globals below, and the
+//                ground) and one directional light per vertex, its filtered shadow map
+//                per pixel, up to eight point lights per pixel, "_Emission" glow, fog from the globals below, and the
 //                "_FinalColor" tint blended over the lit colour by its alpha.
 //   "Unlit"      colour x vertex colour x "_BaseMap"; fog unless "_Fog" is 0.
 //   "Particles"  camera-facing quads, trails and lines; soft round sprites unless

@@ -1,5 +1,6 @@
 #include "ShaderProgram.hpp"
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -12,7 +13,14 @@ namespace engine {
 namespace {
 
 const char* Defines(unsigned features) {
-    return (features & kShaderPointLights) ? "#define POINT_LIGHTS 1\n" : "";
+    static const char* const defines[] = {
+        "",
+        "#define POINT_LIGHTS 1\n",
+        "#define SHADOWS 1\n",
+        "#define POINT_LIGHTS 1\n#define SHADOWS 1\n",
+    };
+    static_assert(std::size(defines) == 1u << kShaderFeatureCount, "a define line for each combination");
+    return defines[features];
 }
 
 GLuint Compile(GLenum type, const char* body, const std::string& shaderName, unsigned features) {
@@ -51,7 +59,7 @@ bool DefaultValue(const std::string& name, Vector4& out) {
 struct Cache {
     uint32_t generation = ~0u;
     // One table a variant, so a look-up by name never builds a string.
-    std::map<std::string, std::unique_ptr<ShaderProgram>, std::less<>> programs[2];
+    std::map<std::string, std::unique_ptr<ShaderProgram>, std::less<>> programs[1u << kShaderFeatureCount];
 };
 Cache& cache() {
     static Cache c;
@@ -74,7 +82,7 @@ ShaderProgram* ShaderProgram::Get(std::string_view name, unsigned features) {
     const ShaderSource* src = FindShaderSource(name);
     if (!src) throw std::runtime_error("unknown shader '" + std::string(name) + "'");
     features &= src->features;
-    auto& table = c.programs[features ? 1 : 0];
+    auto& table = c.programs[features];
     auto it = table.find(name);
     if (it != table.end()) return it->second.get();
 

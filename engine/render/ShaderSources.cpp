@@ -17,93 +17,153 @@ namespace {
     "layout(location = 8) in vec4 i_BaseColor;\n" \
     "layout(location = 9) in vec4 i_FinalColor;\n"
 
-// View-depth fog into the location's colours (see Shader.hpp for the globals).
-#define FOG_CHUNK                                                                                    \
-    "uniform vec4 fogOffset;\n"                                                                      \
+// View-depth fog into the location's colours (see Shader.hpp for the globals). The
+// view depth and the height below the fog line are linear across a triangle, so the
+// vertices give them; the pixels take the max() terms, the clamps and the blend (a large
+// ground face reaches behind the camera, where a per-vertex max() would bend the fog).
+#define FOG_VERTEX                                                               \
+    "uniform vec4 fogOffset;\n"                                                  \
+    "uniform vec3 u_CameraPos;\n"                                                \
+    "uniform vec3 u_CameraForward;\n"                                            \
+    "vec2 FogInputs(vec3 world) {\n"                                             \
+    "    return vec2(dot(world - u_CameraPos, u_CameraForward) - fogOffset.x,\n" \
+    "                fogOffset.y - world.y);\n"                                  \
+    "}\n"
+
+#define FOG_FRAGMENT                                                                                 \
     "uniform vec4 fogDistances;\n"                                                                   \
     "uniform vec4 startColor;\n"                                                                     \
     "uniform vec4 endColor;\n"                                                                       \
-    "uniform vec3 u_CameraPos;\n"                                                                    \
-    "uniform vec3 u_CameraForward;\n"                                                                \
-    "vec3 ApplyFog(vec3 c, vec3 world) {\n"                                                          \
+    "vec3 ApplyFog(vec3 c, vec2 f) {\n"                                                              \
     "    if (fogDistances.w <= 0.0) return c;\n"                                                     \
-    "    float depth = dot(world - u_CameraPos, u_CameraForward);\n"                                 \
-    "    float d = max(depth - fogOffset.x, 0.0) + max(fogOffset.y - world.y, 0.0);\n"               \
+    "    float d = max(f.x, 0.0) + max(f.y, 0.0);\n"                                                 \
     "    float ct = fogDistances.y > 0.0 ? clamp((d - fogDistances.x) / fogDistances.y, 0.0, 1.0)\n" \
     "                                    : step(fogDistances.x, d);\n"                               \
     "    float a = clamp((d - fogDistances.z) / fogDistances.w, 0.0, 1.0);\n"                        \
     "    return mix(c, mix(startColor.rgb, endColor.rgb, ct), a);\n"                                 \
     "}\n"
 
-const char* kMeshVertex = MESH_INPUTS
+// The model matrix of the instance and its normal matrix: the cofactor matrix keeps
+// normals right under non-uniform scale (stretched platforms, ramps) at the cost of
+// three cross products.
+#define INSTANCE_CHUNK                                                                \
+    "mat4 InstanceModel() { return mat4(i_Model0, i_Model1, i_Model2, i_Model3); }\n" \
+    "vec3 InstanceNormal(mat4 m, vec3 n) {\n"                                         \
+    "    mat3 r = mat3(m);\n"                                                         \
+    "    return mat3(cross(r[1], r[2]), cross(r[2], r[0]), cross(r[0], r[1])) * n;\n" \
+    "}\n"
+
+// Unlit meshes.
+const char* kMeshVertex = MESH_INPUTS INSTANCE_CHUNK FOG_VERTEX
     "uniform mat4 u_ViewProj;\n"
-    "uniform mat4 u_LightViewProj;\n"
-    "out vec3 v_World;\n"
-    "out vec3 v_Normal;\n"
     "out vec4 v_Color;\n"
     "out vec2 v_UV;\n"
     "out vec4 v_Final;\n"
-    "out vec4 v_Shadow;\n"
+    "out vec2 v_Fog;\n"
     "void main() {\n"
-    "    mat4 m = mat4(i_Model0, i_Model1, i_Model2, i_Model3);\n"
-    "    vec4 world = m * vec4(a_Position, 1.0);\n"
-    "    mat3 r = mat3(m);\n"
-    // The cofactor matrix keeps normals right under non-uniform scale (stretched
-    // platforms, ramps) at the cost of three cross products.
-    "    mat3 cof = mat3(cross(r[1], r[2]), cross(r[2], r[0]), cross(r[0], r[1]));\n"
-    "    v_Normal = cof * a_Normal;\n"
-    "    v_World = world.xyz;\n"
+    "    vec4 world = InstanceModel() * vec4(a_Position, 1.0);\n"
     "    v_Color = a_Color * i_BaseColor;\n"
     "    v_UV = a_UV;\n"
     "    v_Final = i_FinalColor;\n"
-    "    v_Shadow = u_LightViewProj * world;\n"
+    "    v_Fog = FogInputs(world.xyz);\n"
     "    gl_Position = u_ViewProj * world;\n"
     "}\n";
 
-const char* kLitFragment =
-    "in vec3 v_World;\n"
-    "in vec3 v_Normal;\n"
-    "in vec4 v_Color;\n"
-    "in vec2 v_UV;\n"
-    "in vec4 v_Final;\n"
-    "in vec4 v_Shadow;\n"
-    "out vec4 o_Color;\n"
-    "uniform sampler2D _BaseMap;\n"
-    "uniform float _Emission;\n"
+// The course is flat-shaded low poly, so the sun and the sky are lit per vertex (each
+// face has its own vertices and one normal): the pixels only add the shadow lookup, the
+// colour and the fog. Point lights stay per pixel, where their pools of light fall across
+// large faces.
+const char* kLitVertex = MESH_INPUTS INSTANCE_CHUNK FOG_VERTEX
+    "uniform mat4 u_ViewProj;\n"
+    "uniform mat4 u_LightViewProj;\n"
     "uniform vec3 u_AmbientSky;\n"
     "uniform vec3 u_AmbientEquator;\n"
     "uniform vec3 u_AmbientGround;\n"
     "uniform vec3 u_LightDir;\n"
     "uniform vec3 u_LightColor;\n"
-    "uniform int u_ShadowOn;\n"
-    "uniform float u_ShadowStrength;\n"
-    "uniform sampler2DShadow u_ShadowMap;\n"
+    "out vec4 v_Color;\n"
+    "out vec2 v_UV;\n"
+    "out vec4 v_Final;\n"
+    "out vec2 v_Fog;\n"
+    "out vec3 v_Ambient;\n"
+    "out vec3 v_Sun;\n"
+    "#ifdef SHADOWS\n"
+    "out vec3 v_Shadow;\n"
+    "#endif\n"
+    "#ifdef POINT_LIGHTS\n"
+    "out vec3 v_World;\n"
+    "out vec3 v_Normal;\n"
+    "#endif\n"
+    "void main() {\n"
+    "    mat4 m = InstanceModel();\n"
+    "    vec4 world = m * vec4(a_Position, 1.0);\n"
+    "    vec3 n = normalize(InstanceNormal(m, a_Normal));\n"
+    "    v_Ambient = n.y >= 0.0 ? mix(u_AmbientEquator, u_AmbientSky, n.y)\n"
+    "                           : mix(u_AmbientEquator, u_AmbientGround, -n.y);\n"
+    "    float ndl = max(dot(n, u_LightDir), 0.0);\n"
+    "    v_Sun = u_LightColor * ndl;\n"
+    // The light's projection is orthographic (w = 1), so the map position is linear
+    // across the triangle; the bias grows on faces turned from the light.
+    "#ifdef SHADOWS\n"
+    "    vec3 p = (u_LightViewProj * world).xyz * 0.5 + 0.5;\n"
+    "    p.z -= 0.0008 + 0.0025 * (1.0 - ndl);\n"
+    "    v_Shadow = p;\n"
+    "#endif\n"
+    "    v_Color = a_Color * i_BaseColor;\n"
+    "    v_UV = a_UV;\n"
+    "    v_Final = i_FinalColor;\n"
+    "    v_Fog = FogInputs(world.xyz);\n"
+    "#ifdef POINT_LIGHTS\n"
+    "    v_World = world.xyz;\n"
+    "    v_Normal = n;\n"
+    "#endif\n"
+    "    gl_Position = u_ViewProj * world;\n"
+    "}\n";
+
+const char* kLitFragment =
+    "in vec4 v_Color;\n"
+    "in vec2 v_UV;\n"
+    "in vec4 v_Final;\n"
+    "in vec2 v_Fog;\n"
+    "in vec3 v_Ambient;\n"
+    "in vec3 v_Sun;\n"
+    "#ifdef SHADOWS\n"
+    "in vec3 v_Shadow;\n"
+    "#endif\n"
+    "out vec4 o_Color;\n"
+    "uniform sampler2D _BaseMap;\n"
+    "uniform float _Emission;\n"
     // Only the variant for frames with point lights has them: the loop alone, even run
     // zero times, makes a software rasteriser's fragment code a third slower.
     "#ifdef POINT_LIGHTS\n"
+    "in vec3 v_World;\n"
+    "in vec3 v_Normal;\n"
     "uniform int u_PointCount;\n"
     "uniform vec4 u_PointPos[8];\n"
     "uniform vec4 u_PointColor[8];\n"
-    "#endif\n" FOG_CHUNK
-    "float Shadow(float ndl) {\n"
-    "    if (u_ShadowOn == 0) return 1.0;\n"
-    "    vec3 p = v_Shadow.xyz / v_Shadow.w * 0.5 + 0.5;\n"
+    "#endif\n" FOG_FRAGMENT
+    // Only draws that reach into the shadow map's box have the lookup: everything
+    // outside would be lit anyway, and the lookup is a third of a lit pixel's cost.
+    "#ifdef SHADOWS\n"
+    "uniform float u_ShadowStrength;\n"
+    "uniform sampler2DShadow u_ShadowMap;\n"
+    "float Shadow() {\n"
+    "    vec3 p = v_Shadow;\n"
     "    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n"
-    "    p.z -= 0.0008 + 0.0025 * (1.0 - ndl);\n"
     // One lookup: the map's linear filter compares the four nearest texels and blends
     // them, which softens the edge enough at this map size and costs a ninth of a 3x3
     // filter on a software rasteriser, where the lit pixels are most of the frame.
     "    return mix(1.0, texture(u_ShadowMap, p), u_ShadowStrength);\n"
     "}\n"
+    "#else\n"
+    "float Shadow() { return 1.0; }\n"
+    "#endif\n"
     "void main() {\n"
     "    vec4 base = v_Color * texture(_BaseMap, v_UV);\n"
-    "    vec3 n = normalize(v_Normal);\n"
-    "    vec3 ambient = n.y >= 0.0 ? mix(u_AmbientEquator, u_AmbientSky, n.y)\n"
-    "                              : mix(u_AmbientEquator, u_AmbientGround, -n.y);\n"
-    "    float ndl = max(dot(n, u_LightDir), 0.0);\n"
-    "    float sh = ndl > 0.0 ? Shadow(ndl) : 1.0;\n"
-    "    vec3 light = ambient + u_LightColor * (ndl * sh);\n"
+    // Faces turned from the sun have no sun term, so their shadow does not matter.
+    "    vec3 light = v_Ambient + v_Sun * Shadow();\n"
     "#ifdef POINT_LIGHTS\n"
+    "    vec3 n = normalize(v_Normal);\n"
     "    for (int i = 0; i < 8; ++i) {\n"
     "        if (i >= u_PointCount) break;\n"
     "        vec3 d = u_PointPos[i].xyz - v_World;\n"
@@ -113,33 +173,30 @@ const char* kLitFragment =
     "        light += u_PointColor[i].rgb * (att * att * wrap);\n"
     "    }\n"
     "#endif\n"
-    "    vec3 c = base.rgb * light + base.rgb * _Emission;\n"
+    "    vec3 c = base.rgb * (light + _Emission);\n"
     "    c = mix(c, v_Final.rgb, v_Final.a);\n"
-    "    o_Color = vec4(ApplyFog(c, v_World), base.a);\n"
+    "    o_Color = vec4(ApplyFog(c, v_Fog), base.a);\n"
     "}\n";
 
 const char* kUnlitFragment =
-    "in vec3 v_World;\n"
-    "in vec3 v_Normal;\n"
     "in vec4 v_Color;\n"
     "in vec2 v_UV;\n"
     "in vec4 v_Final;\n"
-    "in vec4 v_Shadow;\n"
+    "in vec2 v_Fog;\n"
     "out vec4 o_Color;\n"
     "uniform sampler2D _BaseMap;\n"
-    "uniform float _Fog;\n" FOG_CHUNK
+    "uniform float _Fog;\n" FOG_FRAGMENT
     "void main() {\n"
     "    vec4 base = v_Color * texture(_BaseMap, v_UV);\n"
     "    vec3 c = mix(base.rgb, v_Final.rgb, v_Final.a);\n"
-    "    if (_Fog > 0.5) c = ApplyFog(c, v_World);\n"
+    "    if (_Fog > 0.5) c = ApplyFog(c, v_Fog);\n"
     "    o_Color = vec4(c, base.a);\n"
     "}\n";
 
-const char* kShadowVertex = MESH_INPUTS
+const char* kShadowVertex = MESH_INPUTS INSTANCE_CHUNK
     "uniform mat4 u_LightViewProj;\n"
     "void main() {\n"
-    "    mat4 m = mat4(i_Model0, i_Model1, i_Model2, i_Model3);\n"
-    "    gl_Position = u_LightViewProj * (m * vec4(a_Position, 1.0));\n"
+    "    gl_Position = u_LightViewProj * (InstanceModel() * vec4(a_Position, 1.0));\n"
     "}\n";
 
 const char* kShadowFragment =
@@ -147,33 +204,33 @@ const char* kShadowFragment =
     "void main() { o_Color = vec4(1.0); }\n";
 
 // Particles, trails and lines arrive in world space with their own colours.
-const char* kParticlesVertex = MESH_INPUTS
+const char* kParticlesVertex = MESH_INPUTS FOG_VERTEX
     "uniform mat4 u_ViewProj;\n"
-    "out vec3 v_World;\n"
+    "out vec2 v_Fog;\n"
     "out vec4 v_Color;\n"
     "out vec2 v_UV;\n"
     "void main() {\n"
-    "    v_World = a_Position;\n"
+    "    v_Fog = FogInputs(a_Position);\n"
     "    v_Color = a_Color * i_BaseColor;\n"
     "    v_UV = a_UV;\n"
     "    gl_Position = u_ViewProj * vec4(a_Position, 1.0);\n"
     "}\n";
 
 const char* kParticlesFragment =
-    "in vec3 v_World;\n"
+    "in vec2 v_Fog;\n"
     "in vec4 v_Color;\n"
     "in vec2 v_UV;\n"
     "out vec4 o_Color;\n"
     "uniform sampler2D _BaseMap;\n"
     "uniform float _Soft;\n"
-    "uniform float _Fog;\n" FOG_CHUNK
+    "uniform float _Fog;\n" FOG_FRAGMENT
     "void main() {\n"
     "    vec4 c = v_Color * texture(_BaseMap, v_UV);\n"
     "    if (_Soft > 0.5) {\n"
     "        float r = length(v_UV * 2.0 - 1.0);\n"
     "        c.a *= 1.0 - smoothstep(0.55, 1.0, r);\n"
     "    }\n"
-    "    vec3 rgb = _Fog > 0.5 ? ApplyFog(c.rgb, v_World) : c.rgb;\n"
+    "    vec3 rgb = _Fog > 0.5 ? ApplyFog(c.rgb, v_Fog) : c.rgb;\n"
     "    o_Color = vec4(rgb, c.a);\n"
     "}\n";
 
@@ -229,7 +286,7 @@ const char* kOverlayFragment =
     "}\n";
 
 const ShaderSource kSources[] = {
-    {"Lit", kMeshVertex, kLitFragment, kShaderPointLights},
+    {"Lit", kLitVertex, kLitFragment, kShaderPointLights | kShaderShadows},
     {"Unlit", kMeshVertex, kUnlitFragment},
     {"Particles", kParticlesVertex, kParticlesFragment},
     {"Hidden/Custom/ScreenHole", kFullScreenVertex, kScreenHoleFragment},

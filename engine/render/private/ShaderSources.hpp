@@ -12,6 +12,8 @@ namespace engine {
 // knows, and asking for others gives the plain program.
 enum ShaderFeature : unsigned {
     kShaderPointLights = 1u << 0,  // POINT_LIGHTS: up to 8 point lights
+    kShaderShadows = 1u << 1,      // SHADOWS: the sun's shadow map
+    kShaderFeatureCount = 2,
 };
 
 struct ShaderSource {

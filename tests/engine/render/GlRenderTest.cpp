@@ -75,6 +75,16 @@ protected:
         return AddMeshRenderer(go, Primitives::Box(), m);
     }
     void Frame() { world_->RunRender(); }
+    // Every built-in shader with every combination of the features it knows.
+    static void CompileEveryVariant() {
+        size_t n = 0;
+        const ShaderSource* all = ShaderSources(n);
+        for (size_t i = 0; i < n; ++i)
+            for (unsigned f = 0; f < 1u << kShaderFeatureCount; ++f)
+                if ((f & all[i].features) == f) {
+                    EXPECT_NO_THROW(ShaderProgram::Get(all[i].name, f)) << all[i].name << " " << f;
+                }
+    }
     std::vector<uint8_t> Screen() { return ReadScreenPixels(w_, h_); }
     Px At(const std::vector<uint8_t>& px, int x, int y) const {
         const uint8_t* p = &px[(size_t(y) * size_t(w_) + size_t(x)) * 4];
@@ -89,9 +99,7 @@ protected:
 };
 
 TEST_F(GlScene, EveryShaderCompilesUnderThisContext) {
-    size_t n = 0;
-    const ShaderSource* all = ShaderSources(n);
-    for (size_t i = 0; i < n; ++i) EXPECT_NO_THROW(ShaderProgram::Get(all[i].name)) << all[i].name;
+    CompileEveryVariant();
 }
 
 TEST_F(GlScene, PlusXShowsOnTheRightAndUpOnTop) {
@@ -241,9 +249,11 @@ TEST_F(GlScene, ScreenHoleClosesToBlackAroundItsCentre) {
     auto px = Screen();
     EXPECT_GT(At(px, 0, 0).r, 250) << "fully open: the frame shows to the corners";
     EXPECT_GT(At(px, 159, 119).r, 250);
+    EXPECT_EQ(renderer_->stats().drawCalls, 0) << "fully open is a plain copy: no pass";
     Shader::SetGlobalFloat("_HoleRadius", 0.3f);
     hole->SetVector("_Center", {0, 0, 0, 0});  // bottom left
     Frame();
+    EXPECT_EQ(renderer_->stats().drawCalls, 1) << "closing: the circle's pass";
     px = Screen();
     EXPECT_GT(At(px, 2, 117).r, 250) << "inside the hole, bottom left";
     EXPECT_LT(At(px, 157, 2).r, 5) << "outside, top right";
@@ -335,9 +345,7 @@ class GlesScene : public GlScene {
 
 TEST_F(GlesScene, EveryShaderCompilesUnderEs3AndTheSceneDraws) {
     if (!platform_->glesContext()) GTEST_SKIP() << "no ES context from this driver";
-    size_t n = 0;
-    const ShaderSource* all = ShaderSources(n);
-    for (size_t i = 0; i < n; ++i) EXPECT_NO_THROW(ShaderProgram::Get(all[i].name)) << all[i].name;
+    CompileEveryVariant();
     Cube({0, 0, 5}, {1, 0, 0, 1}, 2.0f);
     Frame();
     auto px = Screen();
