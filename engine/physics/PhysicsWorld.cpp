@@ -154,11 +154,21 @@ int Group(int layer) { return layer >= 0 && layer < Layers::Count ? static_cast<
 
 bool LayerIn(LayerMask mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)); }
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, written
+// through when made: over 4 MB resident for a course that keeps about a hundred contacts
+// at its busiest. Past the pools Bullet takes blocks from its allocator, the same objects.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
     PhysicsWorld& owner;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

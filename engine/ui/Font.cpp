@@ -57,6 +57,8 @@ struct Font::Impl {
     float upem = 1000;
 
     std::unordered_map<uint64_t, AtlasGlyph> glyphs;
+    // The atlas rows in use so far, AtlasSize wide: they grow with the shelves, so a
+    // font that sets a few sizes keeps a strip of the atlas in memory, not all of it.
     std::vector<uint8_t> pixels;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     int dirtyTop = AtlasSize, dirtyBottom = 0;
@@ -78,8 +80,31 @@ struct Font::Impl {
         std::fill(pixels.begin(), pixels.end(), uint8_t(0));
         shelfX = shelfY = shelfHeight = 0;
         dirtyTop = 0;
-        dirtyBottom = AtlasSize;
+        dirtyBottom = rows();
         ++generation;
+    }
+
+    int rows() const { return int(pixels.size() / AtlasSize); }
+
+    // Keeps rows [0, bottom) in memory, taking them in steps that at least double.
+    void KeepRows(int bottom) {
+        if (bottom <= rows()) return;
+        int wanted = std::min(AtlasSize, std::max((bottom + 127) / 128 * 128, 2 * rows()));
+        pixels.resize(size_t(wanted) * AtlasSize, 0);
+    }
+
+    // Sends the whole atlas: the rows in memory, then blank ones below them. Without GL
+    // (or before the first glyph of a new context) there is nothing to send yet.
+    void UploadAll() {
+        const int kept = rows();
+        dirtyTop = AtlasSize;
+        dirtyBottom = 0;
+        if (kept > 0) texture->Update(0, 0, AtlasSize, kept, pixels.data());
+        if (texture->handle() == 0) return;
+        constexpr int block = 64;
+        std::vector<uint8_t> blank(size_t(block) * AtlasSize, 0);
+        for (int y = kept; y < AtlasSize; y += block)
+            texture->Update(0, y, AtlasSize, std::min(block, AtlasSize - y), blank.data());
     }
 
     // Finds room for a w x h bitmap: shelves left to right, top to bottom.
@@ -115,7 +140,6 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     m.hbFont = hb_font_create(m.hbFace);
     hb_font_set_scale(m.hbFont, int(m.upem), int(m.upem));
     m.buffer = hb_buffer_create();
-    m.pixels.assign(size_t(AtlasSize) * AtlasSize, 0);
     return font;
 }
 
@@ -185,6 +209,7 @@ const AtlasGlyph& Font::Glyph(uint32_t index, int pixelSize, bool bold, int outl
                         m.Clear();
                         m.Place(w, h, x, y);
                     }
+                    m.KeepRows(std::min(AtlasSize, y + h + Padding));
                     for (int row = 0; row < h; ++row)
                         std::memcpy(&m.pixels[size_t(y + row) * AtlasSize + x], bm.buffer + row * bm.pitch, size_t(w));
                     g.x = x;
@@ -204,16 +229,13 @@ const AtlasGlyph& Font::Glyph(uint32_t index, int pixelSize, bool bold, int outl
 Texture* Font::texture() {
     Impl& m = *impl_;
     if (!m.texture) {
-        m.texture = Texture::Create(AtlasSize, AtlasSize, TextureFormat::R8, m.pixels.data(), TextureFilter::Linear,
+        m.texture = Texture::Create(AtlasSize, AtlasSize, TextureFormat::R8, nullptr, TextureFilter::Linear,
                                     "glyphs:" + m.path);
-        m.dirtyTop = AtlasSize;
-        m.dirtyBottom = 0;
+        m.UploadAll();
     } else if (m.texture->handle() == 0) {
         // No live GL texture (made before the context, or the context was replaced):
         // send the whole atlas again. Without GL this is a no-op.
-        m.texture->Update(0, 0, AtlasSize, AtlasSize, m.pixels.data());
-        m.dirtyTop = AtlasSize;
-        m.dirtyBottom = 0;
+        m.UploadAll();
     } else if (m.dirtyBottom > m.dirtyTop) {
         m.texture->Update(0, m.dirtyTop, AtlasSize, m.dirtyBottom - m.dirtyTop, &m.pixels[size_t(m.dirtyTop) * AtlasSize]);
         m.dirtyTop = AtlasSize;

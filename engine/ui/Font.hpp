@@ -59,6 +59,7 @@ public:
     uint32_t generation() const;
     int atlasWidth() const;
     int atlasHeight() const;
+    // The rows of the atlas in use so far (atlasWidth() bytes a row); the rest is blank.
     const std::vector<uint8_t>& atlasPixels() const;
 
 private:

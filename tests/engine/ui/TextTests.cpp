@@ -176,6 +176,29 @@ TEST_F(TextLayout, GlyphsLandInTheAtlas) {
     EXPECT_GT(std::count_if(px.begin(), px.end(), [](uint8_t v) { return v > 128; }), 100);
 }
 
+TEST_F(TextLayout, TheAtlasKeepsTheRowsItsGlyphsUseAndNoMore) {
+    auto font = Font::Load(Font::DefaultPath());
+    const int width = font->atlasWidth();
+    std::vector<AtlasGlyph> placed;
+    // Large sizes fill several shelves, so the kept rows grow more than once.
+    for (int size = 40; size <= 120 && font->atlasPixels().size() < size_t(width) * 400; size += 16)
+        for (uint32_t index = 1; index < 40; ++index) placed.push_back(font->Glyph(index, size, false, 0));
+    const auto& px = font->atlasPixels();
+    const size_t rows = px.size() / size_t(width);
+    EXPECT_GE(rows, 400u);
+    EXPECT_LT(rows, size_t(font->atlasHeight()));
+    int inked = 0;
+    for (const AtlasGlyph& g : placed) {
+        if (g.width <= 0) continue;
+        ASSERT_LE(size_t(g.y + g.height), rows);
+        bool ink = false;
+        for (int y = g.y; y < g.y + g.height && !ink; ++y)
+            for (int x = g.x; x < g.x + g.width && !ink; ++x) ink = px[size_t(y) * size_t(width) + size_t(x)] > 128;
+        inked += ink ? 1 : 0;
+    }
+    EXPECT_GT(inked, int(placed.size()) / 2);
+}
+
 TEST_F(TextLayout, SteadyFramesAllocateNothing) {
     TextScene s({600, 300}, "<b>1st</b> place  <color=#FFD21F>+25</color>");
     s.text->outlineWidth = 3;
