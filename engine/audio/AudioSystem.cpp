@@ -344,6 +344,15 @@ struct AudioSystem::Impl {
         }
     }
 
+    // Nobody hears the loopback device unless its output is captured: until then the
+    // listener is silent, so the mixer still moves every voice along its clip exactly as
+    // before (positions and ends do not depend on gain) but skips adding samples nobody
+    // reads. A capture hears it all.
+    void ApplyListening() {
+        if (!isLoopback || !context) return;
+        alListenerf(AL_GAIN, capture ? 1.0f : 0.0f);
+    }
+
     void Render(int64_t frames) {
         while (frames > 0) {
             int n = static_cast<int>(std::min<int64_t>(frames, kRenderChunk));
@@ -373,8 +382,10 @@ AudioSystem::AudioSystem(const AudioSettings& settings) : impl_(std::make_unique
         if (!open) LogSilentOnce();
     }
     if (!open) open = impl_->OpenLoopback();
-    if (open)
+    if (open) {
         impl_->CreateVoices();
+        impl_->ApplyListening();
+    }
     else
         Log::Warning("audio: OpenAL gives no device at all, sounds only keep time");
     g_live.push_back(this);
@@ -449,7 +460,10 @@ bool AudioSystem::loopback() const { return impl_->isLoopback || !impl_->context
 int AudioSystem::sampleRate() const { return impl_->rate; }
 int AudioSystem::voiceCount() const { return static_cast<int>(impl_->voices.size()); }
 int64_t AudioSystem::clockSamples() const { return impl_->clock; }
-void AudioSystem::SetCapture(std::vector<float>* capture) { impl_->capture = capture; }
+void AudioSystem::SetCapture(std::vector<float>* capture) {
+    impl_->capture = capture;
+    impl_->ApplyListening();
+}
 
 int AudioSystem::activeVoiceCount() const {
     int n = 0;
