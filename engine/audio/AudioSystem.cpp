@@ -385,8 +385,7 @@ AudioSystem::AudioSystem(const AudioSettings& settings) : impl_(std::make_unique
     if (open) {
         impl_->CreateVoices();
         impl_->ApplyListening();
-    }
-    else
+    } else
         Log::Warning("audio: OpenAL gives no device at all, sounds only keep time");
     g_live.push_back(this);
     g_current = this;
