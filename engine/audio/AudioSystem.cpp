@@ -334,7 +334,7 @@ struct AudioSystem::Impl {
             alSource3f(v.source, AL_POSITION, position.x, position.y, position.z);
         }
         if (efx) {
-            float hf = AudioMixer::LowpassGainHF(group.EffectiveLowpassCutoff());
+            float hf = Heard() ? AudioMixer::LowpassGainHF(group.EffectiveLowpassCutoff()) : 1.0f;
             if (hf != v.gainHF) {
                 v.gainHF = hf;
                 alFilterf(v.filter, AL_LOWPASS_GAINHF, hf);
@@ -345,12 +345,15 @@ struct AudioSystem::Impl {
     }
 
     // Nobody hears the loopback device unless its output is captured: until then the
-    // listener is silent, so the mixer still moves every voice along its clip exactly as
-    // before (positions and ends do not depend on gain) but skips adding samples nobody
-    // reads. A capture hears it all.
+    // listener is silent and the voices unfiltered, so the mixer still moves every voice
+    // along its clip exactly as before (positions and ends depend on neither) but skips
+    // most of the work on samples nobody reads. A capture hears it all.
+    bool Heard() const { return !isLoopback || capture; }
     void ApplyListening() {
         if (!isLoopback || !context) return;
         alListenerf(AL_GAIN, capture ? 1.0f : 0.0f);
+        for (auto& v : voices)
+            if (v.active) Apply(v);
     }
 
     void Render(int64_t frames) {
