@@ -334,7 +334,7 @@ struct AudioSystem::Impl {
             alSource3f(v.source, AL_POSITION, position.x, position.y, position.z);
         }
         if (efx) {
-            float hf = AudioMixer::LowpassGainHF(group.EffectiveLowpassCutoff());
+            float hf = Heard() ? AudioMixer::LowpassGainHF(group.EffectiveLowpassCutoff()) : 1.0f;
             if (hf != v.gainHF) {
                 v.gainHF = hf;
                 alFilterf(v.filter, AL_LOWPASS_GAINHF, hf);
@@ -342,6 +342,18 @@ struct AudioSystem::Impl {
                 alSourcei(v.source, AL_DIRECT_FILTER, static_cast<ALint>(v.filter));
             }
         }
+    }
+
+    // Nobody hears the loopback device unless its output is captured: until then the
+    // listener is silent and the voices unfiltered, so the mixer still moves every voice
+    // along its clip exactly as before (positions and ends depend on neither) but skips
+    // most of the work on samples nobody reads. A capture hears it all.
+    bool Heard() const { return !isLoopback || capture; }
+    void ApplyListening() {
+        if (!isLoopback || !context) return;
+        alListenerf(AL_GAIN, capture ? 1.0f : 0.0f);
+        for (auto& v : voices)
+            if (v.active) Apply(v);
     }
 
     void Render(int64_t frames) {
@@ -373,9 +385,10 @@ AudioSystem::AudioSystem(const AudioSettings& settings) : impl_(std::make_unique
         if (!open) LogSilentOnce();
     }
     if (!open) open = impl_->OpenLoopback();
-    if (open)
+    if (open) {
         impl_->CreateVoices();
-    else
+        impl_->ApplyListening();
+    } else
         Log::Warning("audio: OpenAL gives no device at all, sounds only keep time");
     g_live.push_back(this);
     g_current = this;
@@ -449,7 +462,10 @@ bool AudioSystem::loopback() const { return impl_->isLoopback || !impl_->context
 int AudioSystem::sampleRate() const { return impl_->rate; }
 int AudioSystem::voiceCount() const { return static_cast<int>(impl_->voices.size()); }
 int64_t AudioSystem::clockSamples() const { return impl_->clock; }
-void AudioSystem::SetCapture(std::vector<float>* capture) { impl_->capture = capture; }
+void AudioSystem::SetCapture(std::vector<float>* capture) {
+    impl_->capture = capture;
+    impl_->ApplyListening();
+}
 
 int AudioSystem::activeVoiceCount() const {
     int n = 0;

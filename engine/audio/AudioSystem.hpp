@@ -76,7 +76,9 @@ public:
     int64_t clockSamples() const;
 
     // Loopback device only: while set, every rendered frame is appended to `capture` as
-    // interleaved stereo floats (left, right). Null stops the capture.
+    // interleaved stereo floats (left, right). Null stops the capture. Without one the
+    // loopback device mixes at zero gain, which is cheaper: clocks, voice times and clip
+    // ends come out the same either way.
     void SetCapture(std::vector<float>* capture);
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,17 +23,18 @@ enum class UiRole : uint8_t { None,
 // What the layout walk does with a component, found once per concrete type: three
 // dynamic_casts on every component of every UI node each frame were a tenth of a
 // headless frame.
+// Kept in a hash table: a race's UI holds dozens of component types, and a list walked
+// for each component of each node was most of the layout walk.
 UiRole RoleOf(Component& c) {
-    static std::vector<std::pair<const std::type_info*, UiRole>> known;
+    static std::unordered_map<const std::type_info*, UiRole> known;
     const std::type_info* type = &typeid(c);
-    for (const auto& [t, role] : known)
-        if (t == type) return role;
-    UiRole role = dynamic_cast<RectTransform*>(&c) ? UiRole::Rect
-                  : dynamic_cast<CanvasGroup*>(&c) ? UiRole::Group
-                  : dynamic_cast<Graphic*>(&c)     ? UiRole::Graphic
-                                                   : UiRole::None;
-    known.emplace_back(type, role);
-    return role;
+    auto [it, added] = known.try_emplace(type, UiRole::None);
+    if (added)
+        it->second = dynamic_cast<RectTransform*>(&c) ? UiRole::Rect
+                     : dynamic_cast<CanvasGroup*>(&c) ? UiRole::Group
+                     : dynamic_cast<Graphic*>(&c)     ? UiRole::Graphic
+                                                      : UiRole::None;
+    return it->second;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 namespace vantor::framework {
 namespace {
 std::vector<Node*> g_instances;
+uint64_t g_instancesVersion = 0;
 
 Node* RootNode(engine::GameObject& go, const engine::Template& t) {
     const NodeType* type = NodeTypes::OfTemplate(t);
@@ -23,6 +24,7 @@ Node& TemplatesManager::Instantiate(const engine::Template& t, engine::Transform
     if (!node) throw std::logic_error("Template <b>" + t.name() + "</b> has no node on its root");
     node->Subscribe();
     g_instances.push_back(node);
+    ++g_instancesVersion;
     return *node;
 }
 
@@ -35,6 +37,10 @@ std::vector<const engine::Template*> TemplatesManager::Under(const std::string& 
 }
 
 const std::vector<Node*>& TemplatesManager::instances() { return g_instances; }
-void TemplatesManager::Clear() { g_instances.clear(); }
+uint64_t TemplatesManager::instancesVersion() { return g_instancesVersion; }
+void TemplatesManager::Clear() {
+    g_instances.clear();
+    ++g_instancesVersion;
+}
 
 }  // namespace vantor::framework

@@ -1,6 +1,7 @@
 #pragma once
 // Instantiates templates by path or by class. A template-made node subscribes once,
 // here, and lives for the run.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,8 @@ public:
         return out;
     }
     static const std::vector<Node*>& instances();
+    // Goes up whenever instances() changes, so a search of it can be kept until then.
+    static uint64_t instancesVersion();
     static void Clear();
 
 private:

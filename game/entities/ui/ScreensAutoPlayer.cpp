@@ -26,11 +26,26 @@ using managers::StatesManager;
 
 namespace {
 
+// Every instance that is a T, looked for again only when the instances change: the
+// screens are searched every frame, the instances made a few times a race.
+template <typename T>
+const std::vector<T*>& All() {
+    static std::vector<T*> found;
+    static uint64_t version = ~uint64_t{0};
+    using framework::TemplatesManager;
+    if (version != TemplatesManager::instancesVersion()) {
+        version = TemplatesManager::instancesVersion();
+        found.clear();
+        for (framework::Node* n : TemplatesManager::instances())
+            if (auto* t = dynamic_cast<T*>(n)) found.push_back(t);
+    }
+    return found;
+}
+
 template <typename T>
 T* Find() {
-    for (framework::Node* n : framework::TemplatesManager::instances())
-        if (auto* t = dynamic_cast<T*>(n)) return t;
-    return nullptr;
+    const auto& all = All<T>();
+    return all.empty() ? nullptr : all.front();
 }
 
 engine::Vector2 CentreOf(const framework::Button& b) {
@@ -72,9 +87,8 @@ framework::Button* ScreensAutoPlayer::Choose() {
         return IsTappable(card->closeButton) ? card->closeButton : nullptr;
     }
     // A notice: read and closed.
-    for (framework::Node* n : framework::TemplatesManager::instances())
-        if (auto* d = dynamic_cast<framework::services::Dialog*>(n); d && d->IsOpen())
-            return IsTappable(d->confirmButton) ? d->confirmButton : nullptr;
+    for (framework::services::Dialog* d : All<framework::services::Dialog>())
+        if (d->IsOpen()) return IsTappable(d->confirmButton) ? d->confirmButton : nullptr;
     // The rate popup: closed without rating once its close button works.
     if (StatesManager::currentState == StatesManager::State::Rate) {
         auto* rate = Find<popups::Rate>();
