@@ -15,7 +15,8 @@ std::atomic<uint64_t> g_allocationCount{0};
 std::atomic<bool> g_traceAllocations{false};
 thread_local bool t_inTrace = false;
 
-void Counted(std::size_t n) {
+// Kept out of line so the stack always starts with it and operator new, the two frames skipped.
+[[gnu::noinline]] void Counted(std::size_t n) {
     g_allocationCount.fetch_add(1, std::memory_order_relaxed);
     if (!g_traceAllocations.load(std::memory_order_relaxed) || t_inTrace) return;
     t_inTrace = true;

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +35,19 @@ std::string Quoted(std::string_view s) {
     // Invalid UTF-8 is replaced rather than written: the file must always parse.
     return nlohmann::json(std::string(s))
         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The same, appended; printable ASCII with nothing to escape (every key the game has)
+// is copied as it is, without building a JSON value.
+void AppendQuoted(std::string& out, std::string_view s) {
+    bool plain = std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+    if (!plain) {
+        out += Quoted(s);
+        return;
+    }
+    out += '"';
+    out += s;
+    out += '"';
 }
 
 // Floats keep a '.' or exponent so they read back as floats, and the shortest text that
@@ -80,7 +95,8 @@ std::string Timestamp() {
 
 }  // namespace
 
-Preferences::Preferences(fs::path file) : file_(std::move(file)) {
+Preferences::Preferences(fs::path file) : file_(std::move(file)), folder_(file_.parent_path()), temp_(file_) {
+    temp_ += ".tmp";
     Load();
 }
 
@@ -232,26 +248,34 @@ void Preferences::SetAside(const std::string& reason) {
                aside.string() + " and started with defaults");
 }
 
-std::string Preferences::Serialise() const {
-    std::string ints, floats, strings;
-    auto add = [](std::string& section, const std::string& key, const std::string& value) {
-        section += section.empty() ? "\n" : ",\n";
-        section += "    " + Quoted(key) + ": " + value;
-    };
-    for (auto& [key, value] : values_) {
-        if (auto* i = std::get_if<int>(&value))
-            add(ints, key, std::to_string(*i));
-        else if (auto* f = std::get_if<float>(&value))
-            add(floats, key, FloatText(*f));
-        else
-            add(strings, key, Quoted(std::get<std::string>(value)));
+void Preferences::Serialise(std::string& out) const {
+    char digits[16];
+    auto appendInt = [&](int v) { out.append(digits, static_cast<size_t>(std::to_chars(digits, digits + 16, v).ptr - digits)); };
+    out.assign("{\n  \"format\": \"leapline preferences\",\n  \"version\": ");
+    appendInt(Version);
+    // One section a kind of value, in the variant's order: ints, floats, strings.
+    const char* const sections[] = {"ints", "floats", "strings"};
+    for (size_t kind = 0; kind < 3; ++kind) {
+        out += ",\n  \"";
+        out += sections[kind];
+        out += "\": {";
+        bool any = false;
+        for (auto& [key, value] : values_) {
+            if (value.index() != kind) continue;
+            out += any ? ",\n    " : "\n    ";
+            any = true;
+            AppendQuoted(out, key);
+            out += ": ";
+            if (auto* i = std::get_if<int>(&value))
+                appendInt(*i);
+            else if (auto* f = std::get_if<float>(&value))
+                out += FloatText(*f);
+            else
+                AppendQuoted(out, std::get<std::string>(value));
+        }
+        out += any ? "\n  }" : "}";
     }
-    auto close = [](const std::string& s) {
-        return s.empty() ? std::string("{}") : "{" + s + "\n  }";
-    };
-    return "{\n  \"format\": \"leapline preferences\",\n  \"version\": " + std::to_string(Version) +
-           ",\n  \"ints\": " + close(ints) + ",\n  \"floats\": " + close(floats) +
-           ",\n  \"strings\": " + close(strings) + "\n}\n";
+    out += "\n}\n";
 }
 
 bool Preferences::Save() {
@@ -259,11 +283,15 @@ bool Preferences::Save() {
     if (!dirty_) return true;
     std::error_code ec;
 
-    fs::path folder = file_.parent_path();
-    if (!folder.empty()) fs::create_directories(folder, ec);
-    fs::path temp = file_;
-    temp += ".tmp";
-    std::string data = Serialise();
+    Serialise(text_);
+    const fs::path& folder = folder_;
+    const fs::path& temp = temp_;
+    // The folder is made when the file cannot be created without it (the first save).
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENOENT && !folder.empty()) {
+        fs::create_directories(folder, ec);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
     auto fail = [&](const char* what) {
         // Reported when saving starts to fail, not at every later attempt.
         if (!failing_)
@@ -273,9 +301,8 @@ bool Preferences::Save() {
         return false;
     };
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot create the temporary file");
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, text_) && ::fsync(fd) == 0;
     int saved = errno;
     ::close(fd);
     if (!ok) {

@@ -59,9 +59,14 @@ private:
     static bool Same(const Value& a, const Value& b);
     void Load();
     void SetAside(const std::string& reason);
-    std::string Serialise() const;
+    // Writes the file's text into out.
+    void Serialise(std::string& out) const;
 
     std::filesystem::path file_;
+    // Made once with the file's name: a save builds no paths and keeps its text's room.
+    std::filesystem::path folder_;
+    std::filesystem::path temp_;
+    std::string text_;
     std::filesystem::path setAside_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;

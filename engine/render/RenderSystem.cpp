@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/InsertionSort.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
@@ -1032,7 +1033,7 @@ void RenderSystem::OnRender() {
     m.cameras.clear();
     for (Camera* c : RenderRegistry::Get().cameras.items())
         if (m.InWorld(*c)) m.cameras.push_back(c);
-    std::stable_sort(m.cameras.begin(), m.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    InsertionSort(m.cameras.begin(), m.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     int w = DrawableWidth(), h = DrawableHeight();
     const Platform* platform = Platform::GraphicsPlatform();
@@ -1135,7 +1136,7 @@ void RenderSystem::DrawOverlays(Draw2D& draw) {
     // Copied so an overlay may unregister itself while drawing; kept to spare the heap.
     static std::vector<Overlay*> list;
     list = Overlays();
-    std::stable_sort(list.begin(), list.end(), [](Overlay* a, Overlay* b) { return a->Order() < b->Order(); });
+    InsertionSort(list.begin(), list.end(), [](Overlay* a, Overlay* b) { return a->Order() < b->Order(); });
     for (Overlay* o : list) {
         draw.SetClip({});
         o->DrawOverlay(draw);

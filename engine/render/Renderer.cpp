@@ -53,6 +53,11 @@ void Renderer::AssignSharedMaterials(const std::vector<std::shared_ptr<Material>
     ownMaterial_.assign(materials_.size(), false);
 }
 
+void Renderer::ReserveMaterials(size_t count) {
+    materials_.reserve(count);
+    ownMaterial_.reserve(count);
+}
+
 Material& Renderer::material() {
     if (materials_.empty()) {
         materials_.push_back(std::make_shared<Material>());

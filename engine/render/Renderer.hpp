@@ -31,6 +31,8 @@ public:
     // The same, copied into the list this renderer has (no allocation once it is big
     // enough): for pooled objects given their materials again and again.
     void AssignSharedMaterials(const std::vector<std::shared_ptr<Material>>& materials);
+    // Room for this many materials, so assigning up to that many takes nothing from the heap.
+    void ReserveMaterials(size_t count);
     // This renderer's own copy of its first material, made on first use; changing it
     // changes this renderer only.
     Material& material();

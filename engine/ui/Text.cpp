@@ -61,7 +61,7 @@ void Text::EnsureShaped() {
     RichText::Parse(text_, richText, plain_, runs_);
     items_.clear();
     if (!f) return;
-    std::vector<ShapedGlyph> glyphs;
+    std::vector<ShapedGlyph>& glyphs = lineGlyphs_;
     for (size_t r = 0; r < runs_.size(); ++r) {
         uint32_t at = runs_[r].start, end = runs_[r].end;
         while (at < end) {

@@ -99,6 +99,7 @@ private:
     std::string plain_;
     std::vector<TextRun> runs_;
     std::vector<Item> items_;
+    std::vector<ShapedGlyph> lineGlyphs_;  // scratch for EnsureShaped, kept with its room
 
     // Layout cache.
     bool layoutValid_ = false;

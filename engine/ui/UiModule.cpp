@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/InsertionSort.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -82,10 +83,8 @@ void UiModule::Layout() {
         if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;  // nested: drawn by its root
         canvases_.push_back(c);
     }
-    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer each frame.
-    for (size_t i = 1; i < canvases_.size(); ++i)
-        for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
-            std::swap(canvases_[j - 1], canvases_[j]);
+    InsertionSort(canvases_.begin(), canvases_.end(),
+                  [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     entries_.clear();
     int w = drawableWidth(), h = drawableHeight();
     for (Canvas* c : canvases_) {

@@ -1,5 +1,8 @@
 #include "framework/entities/Text.hpp"
 
+#include <charconv>
+#include <system_error>
+
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -15,25 +18,41 @@ std::string Text::GetValue() const {
 }
 
 namespace {
-std::string Fill(const std::string& pattern, const std::vector<std::string>& values) {
-    std::string out = pattern;
-    for (size_t i = 0; i < values.size(); ++i) {
-        std::string key = "{" + std::to_string(i) + "}";
-        for (size_t at = 0; (at = out.find(key, at)) != std::string::npos; at += values[i].size())
-            out.replace(at, key.size(), values[i]);
+// Writes pattern into out with each "{i}" (i < count, no leading zero) replaced by
+// valueAt(i); a value is never searched for placeholders itself.
+template <typename ValueAt>
+void Fill(std::string& out, std::string_view pattern, size_t count, ValueAt valueAt) {
+    out.clear();
+    for (size_t at = 0; at < pattern.size();) {
+        size_t close = pattern[at] == '{' ? pattern.find('}', at + 1) : std::string_view::npos;
+        if (close != std::string_view::npos && close > at + 1 && (pattern[at + 1] != '0' || close == at + 2)) {
+            size_t index = 0;
+            const char* end = pattern.data() + close;
+            auto [stop, error] = std::from_chars(pattern.data() + at + 1, end, index);
+            if (error == std::errc() && stop == end && index < count) {
+                out += valueAt(index);
+                at = close + 1;
+                continue;
+            }
+        }
+        out += pattern[at++];
     }
-    return out;
 }
 }  // namespace
 
-void Text::SetData(const std::vector<int>& parameters) {
-    std::vector<std::string> s;
-    s.reserve(parameters.size());
-    for (int v : parameters) s.push_back(std::to_string(v));
-    SetData(s);
+void Text::SetData(std::initializer_list<int> parameters) {
+    char digits[16];
+    Fill(filled_, parameter, parameters.size(), [&](size_t i) {
+        auto written = std::to_chars(digits, digits + sizeof digits, parameters.begin()[i]);
+        return std::string_view(digits, static_cast<size_t>(written.ptr - digits));
+    });
+    SetValue(filled_);
 }
 
-void Text::SetData(const std::vector<std::string>& parameters) { SetValue(Fill(parameter, parameters)); }
+void Text::SetData(const std::vector<std::string>& parameters) {
+    Fill(filled_, parameter, parameters.size(), [&](size_t i) -> const std::string& { return parameters[i]; });
+    SetValue(filled_);
+}
 
 engine::Camera* Camera::GetCamera() const { return gameObject().GetComponentInChildren<engine::Camera>(true); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A node that shows text: SetValue writes the UI text; SetData fills the authored
 // template's "{0}", "{1}", ... placeholders.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,13 @@ public:
     virtual std::string GetValue() const;
     void SetText(std::string_view text) { SetValue(text); }
     std::string GetText() const { return GetValue(); }
-    void SetData(const std::vector<int>& parameters);
+    // The text is filled in a string the node keeps: a counter shown again and again
+    // takes nothing from the heap.
+    void SetData(std::initializer_list<int> parameters);
     void SetData(const std::vector<std::string>& parameters);
+
+private:
+    std::string filled_;
 };
 
 class Camera : public Node {

@@ -28,6 +28,10 @@ class Tweener : public Base {
 public:
     static constexpr std::string_view buttonScaleAnimationTweenName = "button.animation";
 
+    // Made with room for a few sequences: a pooled copy's first animation mid-race
+    // would otherwise be its first allocation.
+    Tweener() { sequences_.reserve(4); }
+
     // Sequence management.
     Tween CreateSequence();
     Tween GetSequence();

@@ -21,6 +21,8 @@ void DynamicGenerationElement::SetBlockInfo(const BlockData& data, int index) {
     SetCyclersInfo(r.cyclersData);
 }
 
+void DynamicGenerationElement::OnPooledCopyMade() { gameObject().GetComponentsInChildren(cyclers_, true); }
+
 void DynamicGenerationElement::SetCyclersInfo(const std::vector<CyclerData>& cyclersData) {
     if (cyclersData.empty()) return;
     cyclers_.clear();

@@ -15,6 +15,8 @@ class DynamicGenerationElement : public GenerationElement {
 public:
     void SetBlockInfo(const BlockData& data, int index) override;
     virtual void SetCyclersInfo(const std::vector<CyclerData>& cyclersData);
+    // Finds the copy's cyclers once, so placing it refills the list without growing it.
+    void OnPooledCopyMade() override;
 
 private:
     std::vector<entities::Cycler*> cyclers_;  // scratch for SetCyclersInfo

@@ -25,6 +25,9 @@ void StaticGenerationElement::AwakeEntity() {
     if (!boxCollider_) boxCollider_ = &go.AddComponent<engine::BoxCollider>();
     boxCollider_->SetEnabled(false);
     GenerationElement::AwakeEntity();
+    // Made with room for any mesh of the location, so placing a copy takes nothing.
+    materials_.reserve(managers::LocationsManager::mostSubMeshes);
+    if (meshRenderer_) meshRenderer_->ReserveMaterials(managers::LocationsManager::mostSubMeshes);
 }
 
 void StaticGenerationElement::OnCreate() {

@@ -48,9 +48,9 @@ void StickSpawnTrigger::SetStickMesh() {
     if (transform().position().x > playerLaneX) {
         cell = ItemsManager::GetSelectedItemOfType(ItemType::Stick);
     } else {
-        auto poles = ItemsManager::GetItemCellsOfType(ItemType::Stick);
-        cell = poles.size() > 1 ? poles[1] : poles.front();
+        cell = ItemsManager::GetItemCellOfType(ItemType::Stick, 1);
     }
+    if (!cell) return;
     auto mesh = engine::MeshLibrary::TryFind(cell->data.GetMesh());
     auto* filter = stickMesh->GetComponent<engine::MeshFilter>();
     auto* renderer = stickMesh->GetComponent<engine::MeshRenderer>();

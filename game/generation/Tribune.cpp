@@ -22,11 +22,16 @@ void Tribune::AwakeEntity() {
     if (meshFilter_)
         if (auto* r = meshFilter_->gameObject().GetComponent<engine::MeshRenderer>(); r && r->sharedMaterials().empty())
             r->SetSharedMaterial(framework::MaterialsManager::GetMaterialByName(material));
-    viewers_ = gameObject().GetComponentsInChildren<TribuneViewer>(true);
+    viewers_.clear();
+    gameObject().GetComponentsInChildren(viewers_, true);
 }
 
 void Tribune::OnPooledCopyMade() {
-    for (TribuneViewer* viewer : gameObject().GetComponentsInChildren<TribuneViewer>(true)) viewer->BuildRenderer();
+    DynamicGenerationElement::OnPooledCopyMade();
+    // Woken when made, not when first placed mid-race: its material and crowd list are
+    // ready, and waking it again on placement finds them there.
+    AwakeEntity();
+    for (TribuneViewer* viewer : viewers_) viewer->BuildRenderer();
 }
 
 void Tribune::OnCreate() {

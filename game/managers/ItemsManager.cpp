@@ -159,6 +159,15 @@ std::vector<ItemCell*> ItemsManager::Collect(ItemType type, int state) {
 }
 
 std::vector<ItemCell*> ItemsManager::GetItemCellsOfType(ItemType type) { return Collect(type, -1); }
+ItemCell* ItemsManager::GetItemCellOfType(ItemType type, size_t index) {
+    ItemCell* found = nullptr;
+    for (auto& c : itemCells) {
+        if (c->type() != type) continue;
+        found = c.get();
+        if (index-- == 0) break;
+    }
+    return found;
+}
 std::vector<ItemCell*> ItemsManager::GetUnlockedItemsOfType(ItemType type) {
     return Collect(type, int(ItemCell::State::Unlocked));
 }

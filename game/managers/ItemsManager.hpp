@@ -105,6 +105,9 @@ public:
     // Throws std::out_of_range naming the index for an item the list does not have.
     static ItemCell* GetItemCell(int index);
     static std::vector<ItemCell*> GetItemCellsOfType(ItemType type);
+    // The item of that type at `index` among them, or the last one when there are fewer
+    // (null when there is none); found without making a list, for placing course pieces.
+    static ItemCell* GetItemCellOfType(ItemType type, size_t index);
     // Null when the kind has no (locked) item.
     static ItemCell* GetRandomItemOfType(ItemType type);
     static ItemCell* GetRandomLockedItemOfType(ItemType type);

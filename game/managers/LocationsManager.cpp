@@ -120,6 +120,9 @@ void LocationsManager::LoadMeshes() {
         a = lastRandomLocationIndex;
     }
     meshes = MeshesFor(a);
+    mostSubMeshes = 1;
+    for (const auto& [name, mesh] : meshes)
+        if (mesh) mostSubMeshes = std::max(mostSubMeshes, mesh->subMeshCount());
     currentLocation = locations[static_cast<size_t>(a)].get();
     const auto& l = *currentLocation;
     engine::Shader::SetGlobalVector("fogOffset", engine::Vector4(l.fogOffset.x, l.fogOffset.y, 0.0f, 0.0f));

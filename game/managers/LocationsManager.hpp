@@ -23,6 +23,9 @@ public:
     static constexpr std::string_view lastRandomLocationIndexKey = "lastSavedLocationIndex";
 
     static inline std::map<std::string, std::shared_ptr<engine::Mesh>, std::less<>> meshes;
+    // The most sub-meshes of one of those meshes (at least 1): the room a piece's
+    // material lists are made with.
+    static inline size_t mostSubMeshes = 1;
     static inline std::vector<std::unique_ptr<generation::Location>> locations;
     static inline generation::Location* currentLocation = nullptr;
     static inline int currentLocationIndex = 0;

@@ -116,7 +116,7 @@ void ChestButton::SetRewardInfo() {
         else
             receivedRewardSkinParent->Activate();
     }
-    if (coins && rewardCoinsAmountText) rewardCoinsAmountText->SetData(std::vector<int>{reward.amount});
+    if (coins && rewardCoinsAmountText) rewardCoinsAmountText->SetData({reward.amount});
     managers::ItemCell* skin = ChestRewardsManager::GetSkinRewardCell();
     if (!coins && skin && rewardSkinImage)
         if (auto* picture = rewardSkinImage->GetComponent<engine::RawImage>()) {

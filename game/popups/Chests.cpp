@@ -151,7 +151,7 @@ void Chests::AnimateKeys() {
 }
 
 void Chests::UpdateInfo() {
-    if (bestRewardText) bestRewardText->SetData(std::vector<int>{managers::ChestRewardsManager::currentBestCoinsRewardAmount});
+    if (bestRewardText) bestRewardText->SetData({managers::ChestRewardsManager::currentBestCoinsRewardAmount});
     if (KeysManager::keysCount <= 0) {
         SetState(AnyChestClosed() ? State::GetMore : State::Continue);
         return;
@@ -161,7 +161,7 @@ void Chests::UpdateInfo() {
 }
 
 void Chests::SetBestRewardInfo() {
-    if (bestRewardText) bestRewardText->SetData(std::vector<int>{managers::ChestRewardsManager::currentBestCoinsRewardAmount});
+    if (bestRewardText) bestRewardText->SetData({managers::ChestRewardsManager::currentBestCoinsRewardAmount});
     if (bestRewardSkinNode) bestRewardSkinNode->Deactivate();
 }
 

@@ -223,12 +223,12 @@ void Game::OnPlayerPerfectSeriesChanged(int amount) {
     float extra = 0.0f;
     if (b->gameObject().activeSelf()) {
         b->Sequence({b->Scale(0.1f, 1.1f).SetEase(Ease::OutQuad),
-                     b->Finish([b, amount] { b->SetData(std::vector<int>{amount}); }),
+                     b->Finish([b, amount] { b->SetData({amount}); }),
                      b->Scale(0.1f, 1.0f).SetEase(Ease::InQuad)});
     } else {
         b->Activate();
         ShowPerfectAnimated();
-        b->SetData(std::vector<int>{amount});
+        b->SetData({amount});
         extra = 0.4f;
     }
     // A hide under way is called off; its end (scale back to 1) still happens.
@@ -307,7 +307,7 @@ void Game::OnCurrencyChanged(int value) {
     if (collectedText) {
         if (collectedText->parameter.empty()) collectedText->SetValue("+" + std::to_string(value));
         else
-            collectedText->SetData(std::vector<int>{value});
+            collectedText->SetData({value});
         if (auto* t = collectedText->GetComponent<engine::Text>(); t && collectedTextBackground)
             collectedTextBackground->SetWidth(t->preferredWidth() + 130.0f);
     }

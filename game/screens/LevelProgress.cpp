@@ -49,7 +49,7 @@ void LevelProgress::OnStartShowing() {
 void LevelProgress::DefaultScenario() {
     if (textLevel) {
         textLevel->Activate();
-        textLevel->SetData(std::vector<int>{LevelsManager::GetCurrentLevel()});
+        textLevel->SetData({LevelsManager::GetCurrentLevel()});
     }
     if (textTutorial) textTutorial->Deactivate();
     if (textBonus) textBonus->Deactivate();

@@ -75,7 +75,7 @@ void Menu::OnStartHiding() {
 void Menu::ShowLevel() {
     if (textLevelBackground) textLevelBackground->Activate();
     if (!textLevel) return;
-    textLevel->SetData(std::vector<int>{LevelNumber()});
+    textLevel->SetData({LevelNumber()});
     if (auto* text = textLevel->GetComponent<engine::Text>(); text && textLevelBackground)
         textLevelBackground->SetWidth(text->preferredWidth() + levelBackgroundPadding);
 }

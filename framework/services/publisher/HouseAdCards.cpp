@@ -78,7 +78,7 @@ void HouseAdCard::SetCloseWait(float remaining, float total) {
     }
     if (closeCountdown) {
         closeCountdown->gameObject().SetActive(waiting);
-        if (waiting) closeCountdown->SetData(std::vector<int>{static_cast<int>(std::ceil(remaining))});
+        if (waiting) closeCountdown->SetData({static_cast<int>(std::ceil(remaining))});
     }
     if (closeIcon) closeIcon->gameObject().SetActive(!waiting);
     if (closeButton) closeButton->SetFade(waiting ? 0.55f : 1.0f);
@@ -188,7 +188,7 @@ void RewardedCard::Tick(float elapsed) {
     int second = static_cast<int>(std::ceil(remaining));
     if (second != shownSecond_) {
         shownSecond_ = second;
-        if (countdownText) countdownText->SetData(std::vector<int>{second});
+        if (countdownText) countdownText->SetData({second});
     }
     if (!earned_ && remaining <= 0.0f) {
         earned_ = true;

@@ -129,10 +129,9 @@ void RacerFigure::Paint(const Painted& p) {
     if (!mat) mat = engine::Material::TryFind(material);
     if (mat && (p.renderer->sharedMaterials().empty() || p.renderer->sharedMaterials().front() != mat))
         p.renderer->SetSharedMaterial(mat);
-    engine::MaterialPropertyBlock block;
-    p.renderer->GetPropertyBlock(block);
-    block.SetColor("_BaseColor", c);
-    p.renderer->SetPropertyBlock(block);
+    p.renderer->GetPropertyBlock(paintBlock_);
+    paintBlock_.SetColor("_BaseColor", c);
+    p.renderer->SetPropertyBlock(paintBlock_);
 }
 
 void RacerFigure::ApplySkin(const CharacterSkin* skin) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/math/Math.hpp"
+#include "engine/render/Material.hpp"
 
 namespace engine {
 class Renderer;
@@ -53,6 +54,7 @@ private:
         std::optional<engine::Color> fixed;  // a skin part's own colour
     };
     void Paint(const Painted& p);
+    engine::MaterialPropertyBlock paintBlock_;  // scratch for Paint, kept with its room
     std::vector<engine::Renderer*> bodyRenderers_;
     std::vector<Painted> parts_;
     // Extra parts of each skin worn so far, made once and shown while worn.

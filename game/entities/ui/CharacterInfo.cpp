@@ -32,7 +32,7 @@ void CharacterInfo::VisitFields(engine::FieldVisitor& v) {
 
 void CharacterInfo::ShowCoins(int value) {
     shownCoins_ = value;
-    if (coinsText) coinsText->SetData(std::vector<int>{value});
+    if (coinsText) coinsText->SetData({value});
 }
 
 void CharacterInfo::Reset(bool isPlayer) {
@@ -60,7 +60,7 @@ void CharacterInfo::Reset(bool isPlayer) {
 
 void CharacterInfo::SetPlace(int value) {
     place = value;
-    if (placeText) placeText->SetData(std::vector<int>{value});
+    if (placeText) placeText->SetData({value});
     if (placeIcon && !placeSprites.empty()) {
         size_t i = value <= PlaceToWinMin() ? static_cast<size_t>(std::max(value, 1) - 1) : losingPlaceSprite;
         placeIcon->SetSprite(placeSprites[std::min(i, placeSprites.size() - 1)]);

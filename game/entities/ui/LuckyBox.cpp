@@ -64,7 +64,7 @@ void LuckyBox::OnEnable() {
 }
 
 void LuckyBox::SetPercentsText(int value) {
-    if (percentsText) percentsText->SetData(std::vector<int>{value});
+    if (percentsText) percentsText->SetData({value});
 }
 
 void LuckyBox::ShowContent() {
@@ -176,7 +176,7 @@ void LuckyBox::ShowChest() {
 
 void LuckyBox::AssignReward() {
     skinRewardCell = nullptr;
-    if (coinRewardText) coinRewardText->SetData(std::vector<int>{coinRewardAmount});
+    if (coinRewardText) coinRewardText->SetData({coinRewardAmount});
 }
 
 void LuckyBox::AnimateChestShake() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
@@ -424,11 +425,23 @@ TEST_F(FrameworkFixture, TextSetDataFillsPlaceholders) {
     auto* t = p.GetComponent<Text>();
     ASSERT_NE(t, nullptr);
     p.gameObject().AddComponent<engine::Text>();
-    t->SetData(std::vector<int>{7, 20});
+    t->SetData({7, 20});
     EXPECT_EQ(t->GetValue(), "Level 7 of 20");
     t->parameter = "No placeholders";
-    t->SetData(std::vector<int>{7});
+    t->SetData({7});
     EXPECT_EQ(t->GetValue(), "No placeholders");
+    // Repeats and any order fill; unknown, malformed or unclosed placeholders stay as written.
+    const std::pair<const char*, const char*> cases[] = {
+        {"{1}/{0} {0}", "20/7 7"}, {"{2}{}{x}{-1}", "{2}{}{x}{-1}"}, {"{00}{01} {", "{00}{01} {"}};
+    for (const auto& [pattern, shown] : cases) {
+        t->parameter = pattern;
+        t->SetData({7, 20});
+        EXPECT_EQ(t->GetValue(), shown) << pattern;
+    }
+    // A value is shown as it is, never searched for placeholders itself.
+    t->parameter = "{0}-{1}";
+    t->SetData(std::vector<std::string>{"{1}", "b"});
+    EXPECT_EQ(t->GetValue(), "{1}-b");
 }
 
 TEST_F(FrameworkFixture, StorageBooleansAndCounters) {
