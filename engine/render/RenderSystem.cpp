@@ -2,6 +2,7 @@
 #include "engine/render/RenderQuality.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 
@@ -82,13 +83,15 @@ std::vector<Overlay*>& Overlays() {
 
 struct Frustum {
     Vector4 planes[6];
-    static Frustum From(const Matrix4& m) {
+    // The clip volume of `m`, or the part of it whose clip x and y lie in [x0, x1] and
+    // [y0, y1].
+    static Frustum From(const Matrix4& m, float x0 = -1, float x1 = 1, float y0 = -1, float y1 = 1) {
         Frustum f;
         Matrix4 t = glm::transpose(m);
-        f.planes[0] = t[3] + t[0];
-        f.planes[1] = t[3] - t[0];
-        f.planes[2] = t[3] + t[1];
-        f.planes[3] = t[3] - t[1];
+        f.planes[0] = t[0] - x0 * t[3];
+        f.planes[1] = x1 * t[3] - t[0];
+        f.planes[2] = t[1] - y0 * t[3];
+        f.planes[3] = y1 * t[3] - t[1];
         f.planes[4] = t[3] + t[2];
         f.planes[5] = t[3] - t[2];
         return f;
@@ -101,7 +104,53 @@ struct Frustum {
         }
         return true;
     }
+    // Cuts the segment a-b to the part inside; false when none is.
+    bool Clip(Vector3& a, Vector3& b) const {
+        float t0 = 0, t1 = 1;
+        Vector3 d = b - a;
+        for (const Vector4& p : planes) {
+            float da = glm::dot(Vector3(p), a) + p.w, dd = glm::dot(Vector3(p), d);
+            if (dd == 0) {
+                if (da < 0) return false;
+                continue;
+            }
+            float t = -da / dd;
+            if (dd > 0) t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+            if (t0 > t1) return false;
+        }
+        Vector3 start = a + d * t0;
+        b = a + d * t1;
+        a = start;
+        return true;
+    }
 };
+
+// The corners of the clip volume of `m` in world space, bit k of the index picking
+// the far side of axis k.
+std::array<Vector3, 8> Corners(const Matrix4& m) {
+    Matrix4 inv = glm::inverse(m);
+    std::array<Vector3, 8> c;
+    for (int i = 0; i < 8; ++i) {
+        Vector4 p = inv * Vector4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
+        c[static_cast<size_t>(i)] = Vector3(p) / p.w;
+    }
+    return c;
+}
+
+// Calls `inside` with the ends of the parts of a's edges that lie inside b.
+template <typename Sink>
+void EdgesInside(const std::array<Vector3, 8>& a, const Frustum& b, Sink inside) {
+    for (int i = 0; i < 8; ++i)
+        for (int axis = 1; axis < 8; axis <<= 1) {
+            if (i & axis) continue;
+            Vector3 p = a[static_cast<size_t>(i)], q = a[static_cast<size_t>(i | axis)];
+            if (!b.Clip(p, q)) continue;
+            inside(p);
+            inside(q);
+        }
+}
 
 void SetBlend(const Material& m) {
     if (!m.transparent()) {
@@ -262,6 +311,7 @@ struct RenderSystem::Impl {
     std::vector<MeshVertex> streamVerts;
     std::vector<uint32_t> streamIdx;
     std::vector<Camera*> cameras;
+    std::vector<Camera*> viewer;  // the one camera of RenderCamera
     std::vector<const Light*> points;
     std::vector<Overlay*> overlays;
     OverlayBatcher batcher;
@@ -783,7 +833,12 @@ struct RenderSystem::Impl {
         }
     }
 
-    void RenderShadows(const Camera& cam) {
+    // Renders the sun's shadow map around `cam`. Only the part of the map that the
+    // viewers (the screen's cameras, drawing fbW x fbH) can read is drawn: a point
+    // outside the shadow box is lit without a lookup, so the light's view of each
+    // viewer's frustum inside the box bounds every texel read, and casters outside
+    // it are left out.
+    void RenderShadows(const Camera& cam, const std::vector<Camera*>& viewers, int fbW, int fbH) {
         shadowOn = false;
         Light* sun = Light::Sun();
         const RenderQuality& quality = RenderQuality::Current();
@@ -805,13 +860,37 @@ struct RenderSystem::Impl {
         float depthRange = radius * 2.0f;
         lightViewProj = glm::orthoLH_NO(-radius, radius, -radius, radius, -depthRange, depthRange) * view;
 
-        shadowBox = Frustum::From(lightViewProj);
+        const Frustum box = Frustum::From(lightViewProj);
+        const std::array<Vector3, 8> boxCorners = Corners(lightViewProj);
+        Vector2 lo(1.0f), hi(-1.0f);  // in the light's clip x and y
+        auto add = [&](const Vector3& p) {
+            Vector2 c(lightViewProj * Vector4(p, 1.0f));
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        };
+        for (const Camera* v : viewers) {
+            if (v->targetTexture()) continue;
+            Matrix4 vp = ViewProjection(*v, ViewWidth(*v, fbW), ViewHeight(*v, fbH));
+            // The corners of the frustum and the box each inside the other, and where
+            // the edges of each cross the other's faces.
+            EdgesInside(Corners(vp), box, add);
+            EdgesInside(boxCorners, Frustum::From(vp), add);
+        }
+        // To whole texels, with room for the filter's neighbouring texel.
+        auto toTexel = [&](float c) { return std::clamp((c * 0.5f + 0.5f) * float(size), 0.0f, float(size)); };
+        float mapX0 = std::max(std::floor(toTexel(lo.x)) - 2, 0.0f), mapX1 = std::min(std::ceil(toTexel(hi.x)) + 2, float(size));
+        float mapY0 = std::max(std::floor(toTexel(lo.y)) - 2, 0.0f), mapY1 = std::min(std::ceil(toTexel(hi.y)) + 2, float(size));
+        if (mapX1 <= mapX0 || mapY1 <= mapY0) mapX1 = mapX0, mapY1 = mapY0;  // nothing on screen reads the map
+        auto clip = [&](float t) { return t / float(size) * 2.0f - 1.0f; };
+        shadowBox = Frustum::From(lightViewProj, clip(mapX0), clip(mapX1), clip(mapY0), clip(mapY1));
         Collect(cam, shadowBox, true);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, size, size);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(mapX0), static_cast<GLint>(mapY0), static_cast<GLsizei>(mapX1 - mapX0), static_cast<GLsizei>(mapY1 - mapY0));
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
@@ -826,17 +905,30 @@ struct RenderSystem::Impl {
         int inst = 0, tris = 0;
         int calls = DrawCollected(true, inst, tris);
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_SCISSOR_TEST);
         stats.shadowDrawCalls += calls;
         stats.drawCalls += calls;
         shadowOn = true;
+    }
+
+    static int ViewWidth(const Camera& cam, int fbW) { return std::max(1, static_cast<int>(std::lround(cam.rect.z * float(fbW)))); }
+    static int ViewHeight(const Camera& cam, int fbH) { return std::max(1, static_cast<int>(std::lround(cam.rect.w * float(fbH)))); }
+    static Matrix4 ViewProjection(const Camera& cam, int vw, int vh) {
+        float aspect = float(vw) / float(vh);
+        Matrix4 proj = glm::perspectiveLH_NO(cam.VerticalFieldOfView(aspect) * math::Deg2Rad, aspect, cam.nearClipPlane,
+                                             cam.farClipPlane);
+        if (cam.orthographic) {
+            float h = cam.orthographicSize, w = h * aspect;
+            proj = glm::orthoLH_NO(-w, w, -h, h, cam.nearClipPlane, cam.farClipPlane);
+        }
+        return proj * cam.worldToCameraMatrix();
     }
 
     // Draws one camera into the bound framebuffer of size fbW x fbH.
     void CameraPass(Camera& cam, int fbW, int fbH, bool flipY) {
         int vx = static_cast<int>(std::lround(cam.rect.x * float(fbW)));
         int vy = static_cast<int>(std::lround(cam.rect.y * float(fbH)));
-        int vw = std::max(1, static_cast<int>(std::lround(cam.rect.z * float(fbW))));
-        int vh = std::max(1, static_cast<int>(std::lround(cam.rect.w * float(fbH))));
+        int vw = ViewWidth(cam, fbW), vh = ViewHeight(cam, fbH);
         if (flipY) vy = fbH - vy - vh;
         glViewport(vx, vy, vw, vh);
         glEnable(GL_SCISSOR_TEST);
@@ -853,13 +945,7 @@ struct RenderSystem::Impl {
         }
         glDisable(GL_SCISSOR_TEST);
 
-        Matrix4 proj = glm::perspectiveLH_NO(cam.VerticalFieldOfView(float(vw) / float(vh)) * math::Deg2Rad, float(vw) / float(vh), cam.nearClipPlane,
-                                             cam.farClipPlane);
-        if (cam.orthographic) {
-            float h = cam.orthographicSize, w = h * float(vw) / float(vh);
-            proj = glm::orthoLH_NO(-w, w, -h, h, cam.nearClipPlane, cam.farClipPlane);
-        }
-        Matrix4 vp = proj * cam.worldToCameraMatrix();
+        Matrix4 vp = ViewProjection(cam, vw, vh);
         Frustum frustum = Frustum::From(vp);
         // Render textures are stored top row first like every other texture, so the
         // picture is drawn upside down in GL terms, which also flips the winding.
@@ -893,7 +979,9 @@ struct RenderSystem::Impl {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    void RenderOne(Camera& cam, bool screenShadows) {
+    // Draws `cam`; a screen camera given `shadowViewers` (the screen cameras that will
+    // read the map, itself among them) renders the shadow map first.
+    void RenderOne(Camera& cam, const std::vector<Camera*>* shadowViewers) {
         if (cam.targetTexture()) {
             shadowOn = false;
             if (!cam.targetTexture()->Bind()) return;
@@ -901,15 +989,11 @@ struct RenderSystem::Impl {
             BindScreen();
             return;
         }
-        if (screenShadows) RenderShadows(cam);
-        int w = DrawableWidth(), h = DrawableHeight();
-        if (offscreen) {
-            postTarget->Bind();
-            w = postTarget->width();
-            h = postTarget->height();
-        } else {
+        int w = offscreen ? postTarget->width() : DrawableWidth(), h = offscreen ? postTarget->height() : DrawableHeight();
+        if (shadowViewers) RenderShadows(cam, *shadowViewers, w, h);
+        if (offscreen) postTarget->Bind();
+        else
             BindScreen();
-        }
         CameraPass(cam, w, h, false);
     }
 
@@ -1078,7 +1162,7 @@ void RenderSystem::OnRender() {
     bool shadowsDone = false;
     for (Camera* c : m.cameras) {
         bool screen = !c->targetTexture();
-        m.RenderOne(*c, screen && !shadowsDone);
+        m.RenderOne(*c, screen && !shadowsDone ? &m.cameras : nullptr);
         if (screen) shadowsDone = true;
     }
     if (m.offscreen) {
@@ -1124,7 +1208,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
     if (!m.EnsureGl()) return;
     bool saved = m.offscreen;
     m.offscreen = false;
-    m.RenderOne(camera, !camera.targetTexture());
+    m.viewer.assign(1, &camera);
+    m.RenderOne(camera, camera.targetTexture() ? nullptr : &m.viewer);
     m.offscreen = saved;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -182,6 +182,28 @@ TEST_F(GlScene, LitShaderShadesSunSideBrighterAndFinalColorFlashesWhite) {
     EXPECT_GT(At(px, int(front.x), h_ - 1 - int(front.y)).g, 250) << "a full _FinalColor covers the lit colour";
 }
 
+// The depth pass draws only the part of the map the camera can read: a caster out of
+// sight whose shadow falls in view is drawn into the map, one whose shadow falls out of
+// sight is left out.
+TEST_F(GlScene, OnlyCastersWhoseShadowCanBeSeenAreDrawnIntoTheMap) {
+    GameObject& sun = world_->CreateObject("Sun");
+    sun.transform().SetEulerAngles({90, 0, 0});  // straight down
+    sun.AddComponent<Light>();
+    camera_->transform().SetPosition({0, 2, 0});
+    camera_->transform().LookAt({0, 0, 4});
+    AddMeshRenderer(world_->CreateObject("Ground"), Primitives::Box({20, 1, 20})).transform().SetPosition({0, -0.5f, 4});
+    auto& caster = AddMeshRenderer(world_->CreateObject("Caster"), Primitives::Box({2, 0.2f, 2}));
+    caster.transform().SetPosition({0, 3, 4});  // over the view's top edge, its shadow in the middle
+    Frame();
+    EXPECT_EQ(renderer_->stats().instances, 1) << "only the ground is in view";
+    EXPECT_EQ(renderer_->stats().shadowDrawCalls, 2);
+
+    // Behind the camera its shadow lies out of sight, though still inside the shadow box.
+    caster.transform().SetPosition({0, 3, -2});
+    Frame();
+    EXPECT_EQ(renderer_->stats().shadowDrawCalls, 1);
+}
+
 TEST_F(GlScene, FogGlobalsMeltFarThingsIntoTheFogColour) {
     Cube({0, 0, 4}, {1, 0, 0, 1}, 1.0f);
     Cube({0, 0, 60}, {1, 0, 0, 1}, 12.0f);
