@@ -114,7 +114,8 @@ public:
                 dup2(devnull, 1);
                 dup2(devnull, 2);
             }
-            execlp("evilwm", "evilwm", static_cast<char*>(nullptr));
+            // evilwm's default font is an alias a bare X font path lacks; "fixed" is always there.
+            execlp("evilwm", "evilwm", "-fn", "fixed", static_cast<char*>(nullptr));
             _exit(127);
         }
         std::this_thread::sleep_for(500ms);
