@@ -101,7 +101,14 @@ case "$mode" in
     echo "== sanitizer run (AddressSanitizer + UBSan) =="
     cmake --preset asan >/dev/null
     cmake --build --preset asan -j "$jobs"
-    if ! ctest --preset asan -j "$jobs" --timeout 900 -LE screen; then
+    # The integration tests start up to 20 game processes each, about 0.5 GB apiece under
+    # ASan: run only as many of them at once as the memory holds (one per 6 GB free), so
+    # the kernel never kills a game mid-trace.
+    avail_mb=$(awk '/MemAvailable/ {print int($2 / 1024)}' /proc/meminfo 2>/dev/null || echo 8192)
+    heavy_jobs=$(( avail_mb / 6144 )); [ "$heavy_jobs" -lt 1 ] && heavy_jobs=1
+    [ "$heavy_jobs" -gt "$jobs" ] && heavy_jobs=$jobs
+    if ! { ctest --preset asan -j "$jobs" --timeout 900 -LE 'screen|integration' &&
+           ctest --preset asan -j "$heavy_jobs" --timeout 900 -L integration -LE screen; }; then
       echo "run.sh: the sanitizer run failed. Each report above starts with 'ERROR: AddressSanitizer'," \
            "'ERROR: LeakSanitizer' or 'runtime error:' and its first frames in our code name the file and line." >&2
       exit 1
