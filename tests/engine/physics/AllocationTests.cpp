@@ -1,29 +1,8 @@
 // A race keeps pieces entering and leaving the world (pooled obstacles, pole pieces
 // frozen and thrown): once the world has seen the churn, repeating it takes nothing
 // from the heap.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "app/allocations/AllocationCounter.hpp"
 #include "tests/engine/physics/PhysicsFixture.hpp"
-
-// Every form of new and delete is replaced, so that what one allocates the other frees.
-static std::atomic<uint64_t> g_allocations{0};
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace engine::test {
 namespace {
@@ -48,9 +27,9 @@ TEST_F(PhysicsTest, BodiesLeavingAndReenteringTheWorldAllocateNothingOnceWarm) {
         Steps(1);
     };
     for (int i = 0; i < 3; ++i) churn();
-    uint64_t before = g_allocations.load();
+    uint64_t before = leapline::AllocationCount();
     for (int i = 0; i < 5; ++i) churn();
-    EXPECT_EQ(g_allocations.load() - before, 0u);
+    EXPECT_EQ(leapline::AllocationCount() - before, 0u);
 }
 
 }  // namespace
