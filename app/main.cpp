@@ -72,6 +72,11 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
 
+    // However start-up ends, the reading workers stop before main returns: left to the
+    // exit handlers they would still be parsing while yaml-cpp's own statics are torn down.
+    struct PrefetchStop {
+        ~PrefetchStop() { Prefetch::Finish(); }
+    } prefetchStop;
     try {
         std::optional<InputScript> script;
         bool replayingAutoplay = false;

@@ -27,7 +27,9 @@ public:
     static std::shared_ptr<T> Take(std::string_view key) {
         return std::static_pointer_cast<T>(Take(key));
     }
-    // Waits for the worker and drops what nobody took.
+    // Waits for the worker and drops what nobody took. Call it before main returns on
+    // every path: a job still parsing during static destruction outlives the parser's
+    // own statics.
     static void Finish();
     // Whether any job was ever queued since the last Finish (callers skip the key lookup).
     static bool active();
