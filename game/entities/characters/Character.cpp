@@ -288,6 +288,9 @@ void Character::MultiplyZSpeedModification(float value) {
 }
 
 void Character::Die(DeathReason reason) {
+    // A dead racer can still touch a saw or a gap trigger before it respawns: the first
+    // death of a life stands (its reason decides whether the body keeps falling).
+    if (State::Is(currentState(), State::Racer::Dead)) return;
     lastDieReason = reason;
     SwitchState<Dead>();
 }

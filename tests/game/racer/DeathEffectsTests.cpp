@@ -70,4 +70,29 @@ TEST_F(DeathEffectsFixture, EachHazardDeathLeavesItsEffectsAtTheRacer) {
     }
 }
 
+// Before it respawns a dead racer can still touch hazards: the first death of a life
+// stands. A racer falling in a gap that then meets a blade keeps falling and leaves no
+// burst; one cut down by a blade that then drops into a gap leaves one set of effects.
+TEST_F(DeathEffectsFixture, ASecondDeathBeforeTheRespawnChangesNothing) {
+    Ground(-20, 400);
+    Player& p = SpawnPlayer({1.5f, 3.0f, 20.0f}, false);
+    Frame();
+    p.Die(DeathReason::Fall);
+    float y = p.transform().position().y;
+    p.Die(DeathReason::Weapon);
+    EXPECT_EQ(p.lastDieReason, DeathReason::Fall);
+    EXPECT_EQ(Live().cubes, 0u);
+    Frame(10);
+    EXPECT_LT(p.transform().position().y, y - 0.1f) << "the body stopped falling";
+    Frame(240);
+
+    p.Die(DeathReason::Weapon);
+    p.Die(DeathReason::Fall);
+    p.Die(DeathReason::Weapon);
+    EXPECT_EQ(p.lastDieReason, DeathReason::Weapon);
+    Counts n = Live();
+    EXPECT_EQ(n.cubes, 1u);
+    EXPECT_EQ(n.stones, 1u);
+}
+
 }  // namespace racer_test
