@@ -336,11 +336,20 @@ struct AudioSystem::Impl {
             return false;
         }
         alSourcei(v.source, AL_BUFFER, 0);
+        alSourcei(v.source, AL_LOOPING, AL_FALSE);  // the queue would loop as a whole
         ResetStream(v);
         v.streaming = true;
         q.next = std::clamp(frame, 0, v.clip->frames_);
         Refill(v);
         return true;
+    }
+
+    // Starts a playing streamed voice over from `frame`, playing or paused as it was.
+    void Restream(Voice& v, int frame) {
+        alSourceStop(v.source);
+        StartStream(v, frame);
+        alSourcePlay(v.source);
+        if (paused || v.userPaused) alSourcePause(v.source);
     }
 
     // Keeps every streamed voice fed; one that ran dry while the game stalled goes on
@@ -432,12 +441,22 @@ struct AudioSystem::Impl {
                             : std::max(0.0f, s.volume) * std::max(0.0f, v.volumeScale) * group.EffectiveVolume() *
                                   (1.0f + (attenuation - 1.0f) * blend);
         float pitch = std::clamp(s.pitch == s.pitch ? s.pitch : 1.0f, 0.0f, kMaxPitch);
-        // A streamed clip loops by queueing its start again after its end.
-        int looping = (!v.oneShot && s.loop && !v.streaming) ? 1 : 0;
+        int looping = (!v.oneShot && s.loop) ? 1 : 0;
 
         if (gain != v.gain) alSourcef(v.source, AL_GAIN, v.gain = gain);
         if (pitch != v.pitch) alSourcef(v.source, AL_PITCH, v.pitch = pitch);
-        if (looping != v.looping) alSourcei(v.source, AL_LOOPING, (v.looping = looping) ? AL_TRUE : AL_FALSE);
+        if (looping != v.looping && v.streaming) {
+            // A streamed clip loops by queueing its start again after its end: one that
+            // stops looping drops the start it has queued already.
+            bool wrapped = false;
+            for (int i = 1, b = v.stream.head; i < v.stream.queued; ++i, b = (b + 1) % kStreamBuffers)
+                wrapped = wrapped || v.stream.start[(b + 1) % kStreamBuffers] < v.stream.start[b];
+            if (!looping && v.looping == 1 && wrapped)
+                Restream(v, static_cast<int>(std::lround(VoiceTime(v) * v.clip->frequency_)));
+            v.looping = looping;
+        } else if (looping != v.looping) {
+            alSourcei(v.source, AL_LOOPING, (v.looping = looping) ? AL_TRUE : AL_FALSE);
+        }
         if (position != v.position) {
             v.position = position;
             alSource3f(v.source, AL_POSITION, position.x, position.y, position.z);
@@ -791,11 +810,7 @@ void AudioSystem::SetSourceTime(AudioSource& s, double seconds) {
         Impl::Voice& v = impl_->voices[s.voice_];
         int frame = std::min(static_cast<int>(seconds * v.clip->frequency_), std::max(0, v.clip->frames_ - 1));
         if (v.streaming) {
-            // The queue starts over from the new place, in the state the voice was in.
-            alSourceStop(v.source);
-            impl_->StartStream(v, frame);
-            alSourcePlay(v.source);
-            if (impl_->paused || v.userPaused) alSourcePause(v.source);
+            impl_->Restream(v, frame);
         } else {
             alSourcei(v.source, AL_SAMPLE_OFFSET, frame);
         }

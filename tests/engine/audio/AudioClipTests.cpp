@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -229,7 +230,8 @@ std::vector<float> Music(int channels, int rate, float seconds) {
     return s;
 }
 
-constexpr int kJumpFrame = 200;  // the frame Play jumps to 1.9 s on
+constexpr int kJumpFrame = 200;     // the frame Play jumps to 1.9 s on
+constexpr int kLoopOffFrame = 470;  // and stops looping on
 
 struct StreamCase {
     const char* name;
@@ -240,8 +242,8 @@ struct StreamCase {
     friend void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
 };
 
-// Plays `clip` through a fresh loopback device for a script of pauses, a jump and a
-// game-wide pause; returns the rendered sound and the source's time after every frame.
+// Plays `clip` through a fresh loopback device for a script of pauses, a jump, a
+// game-wide pause and the loop turned off; returns the rendered sound and the source's time after every frame.
 std::pair<std::vector<float>, std::vector<float>> Play(const std::shared_ptr<AudioClip>& clip, const StreamCase& c) {
     World world;
     AudioSystem audio{AudioSettings{AudioDevice::Loopback, kRate, 32}};
@@ -253,13 +255,14 @@ std::pair<std::vector<float>, std::vector<float>> Play(const std::shared_ptr<Aud
     s.loop = c.loop;
     s.pitch = c.pitch;
     s.Play();
-    for (int frame = 0; frame < 540; ++frame) {
+    for (int frame = 0; frame < 900; ++frame) {
         if (frame == 100) s.Pause();
         if (frame == 110) s.UnPause();
         if (frame == kJumpFrame) s.SetTime(1.9f);
         if (frame == 300) audio.SetPaused(true);
         if (frame == 320) audio.SetPaused(false);
         // A long frame: several render calls and buffers in one step.
+        if (frame == kLoopOffFrame) s.loop = false;
         audio.Step(frame == 400 ? 0.75f : kFrame);
         times.push_back(s.isPlaying() ? s.time() : -1.0f);
     }
@@ -294,13 +297,22 @@ TEST_P(AudioStreaming, PlaysFromTheFileExactlyAsFromMemory) {
     EXPECT_GT(Rms(heldOut), 0.05);
     // Only the jump starts the streamed voice afresh, which OpenAL eases in over a few
     // dozen samples where a held clip's voice cuts straight over.
+    // Stopping the loop starts it afresh too when it had queued the start again, which
+    // also drops the resampler's fraction of a sample: from there on the two drift apart
+    // by less than a sample and end on the same frame.
     const size_t jumpFrom = size_t{kJumpFrame} * kRate / 60, jumpTo = jumpFrom + 256;
+    const size_t loopOff = size_t{kLoopOffFrame} * kRate / 60;
     size_t differ = 0;
-    for (size_t i = 0; i < heldOut.size(); ++i)
+    for (size_t i = 0; i < std::min(heldOut.size(), 2 * loopOff); ++i)
         if (heldOut[i] != streamedOut[i] && (i / 2 < jumpFrom || i / 2 >= jumpTo)) ++differ;
     EXPECT_EQ(differ, 0u) << "of " << heldOut.size() << " rendered samples";
-    EXPECT_EQ(heldTimes, streamedTimes);
-    EXPECT_EQ(streamedTimes.back() >= 0.0f, c.loop);
+    ASSERT_EQ(heldTimes.size(), streamedTimes.size());
+    for (size_t f = 0; f < heldTimes.size(); ++f)
+        ASSERT_NEAR(heldTimes[f], streamedTimes[f], f < kLoopOffFrame ? 0.0 : 1e-4) << "frame " << f;
+    EXPECT_EQ(streamedTimes.back(), -1.0f) << "a clip that no longer loops ends";
+    if (c.loop) {
+        EXPECT_GT(*std::max_element(streamedTimes.begin() + kLoopOffFrame, streamedTimes.end()), 0.0f);
+    }
     std::filesystem::remove(path);
 }
 
