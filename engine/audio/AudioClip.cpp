@@ -43,20 +43,48 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 
 }  // namespace
 
+struct AudioClip::Stream {
+    WavLayout layout;
+    std::ifstream file;
+    std::vector<uint8_t> raw;  // the file's bytes of one read, before conversion
+};
+
 AudioClip::~AudioClip() {
     if (buffer_ && uploader_) uploader_->ReleaseClip(*this);
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, size_t streamAboveBytes) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error("audio clip file cannot be read: " + path);
-    // One read of the whole file: a music track is megabytes, too many to take a
-    // character at a time.
-    std::streamoff size = in.tellg();
-    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-    in.seekg(0);
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        throw std::runtime_error("audio clip file cannot be read: " + path);
+    std::streamoff end = in.tellg();
+    size_t size = end > 0 ? static_cast<size_t>(end) : 0;
+    auto readAt = [&](size_t from, std::span<uint8_t> into) {
+        in.seekg(static_cast<std::streamoff>(from));
+        if (!into.empty() && !in.read(reinterpret_cast<char*>(into.data()), static_cast<std::streamsize>(into.size())))
+            throw std::runtime_error("audio clip file cannot be read: " + path);
+    };
+    // A WAV file's chunks before its samples are small: with them in the first bytes a
+    // long file is streamed without reading it all.
+    std::vector<uint8_t> bytes(std::min<size_t>(size, 64 * 1024));
+    readAt(0, bytes);
+    bool riff = bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
+    bool ogg = Lower(std::filesystem::path(path).extension().string()) == ".ogg";
+    WavLayout layout;
+    if (riff && !ogg && bytes.size() < size) {
+        // A damaged file is read whole below, which says what is wrong with it.
+        if (ParseWav(bytes, size, layout).empty() && layout.dataSize > streamAboveBytes) {
+            auto clip = WavShell(layout, path);
+            clip->stream_ = std::make_unique<Stream>();
+            clip->stream_->layout = layout;
+            clip->stream_->file = std::move(in);
+            return clip;
+        }
+    }
+    // One read of the whole file: a track is megabytes, too many to take a character at
+    // a time.
+    size_t head = bytes.size();
+    bytes.resize(size);
+    readAt(head, std::span<uint8_t>(bytes).subspan(head));
     return FromMemory(bytes, path);
 }
 
@@ -86,19 +114,16 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, const std::string& source) {
-    const uint8_t* p = bytes.data();
-    size_t size = bytes.size();
+bool AudioClip::WavLayout::isFloat() const { return format == kFormatFloat || bits > 16; }
+
+std::string AudioClip::ParseWav(std::span<const uint8_t> head, size_t fileSize, WavLayout& out) {
+    const uint8_t* p = head.data();
+    size_t size = head.size();
     if (size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0)
-        return Bad(source, "RIFF header", "not a RIFF/WAVE file");
+        return "RIFF header: not a RIFF/WAVE file";
 
-    bool haveFormat = false;
-    uint16_t format = 0, channels = 0, bits = 0, blockAlign = 0;
-    uint32_t rate = 0;
-    const uint8_t* data = nullptr;
-    size_t dataSize = 0;
-    bool truncated = false;
-
+    bool haveFormat = false, haveData = false;
+    uint16_t blockAlign = 0;
     size_t at = 12;
     while (at + 8 <= size) {
         const uint8_t* chunk = p + at;
@@ -106,81 +131,111 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, co
         size_t body = at + 8;
         size_t available = size - body;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (chunkSize < 16 || available < 16) return Bad(source, "fmt chunk", "shorter than 16 bytes");
-            format = ReadU16(p + body);
-            channels = ReadU16(p + body + 2);
-            rate = ReadU32(p + body + 4);
+            if (chunkSize < 16 || available < 16) return "fmt chunk: shorter than 16 bytes";
+            out.format = ReadU16(p + body);
+            out.channels = ReadU16(p + body + 2);
+            out.rate = ReadU32(p + body + 4);
             blockAlign = ReadU16(p + body + 12);
-            bits = ReadU16(p + body + 14);
-            if (format == kFormatExtensible) {
-                if (chunkSize < 40 || available < 40) return Bad(source, "fmt chunk", "extensible format too short");
-                format = ReadU16(p + body + 24);  // first two bytes of the sub-format GUID
+            out.bits = ReadU16(p + body + 14);
+            if (out.format == kFormatExtensible) {
+                if (chunkSize < 40 || available < 40) return "fmt chunk: extensible format too short";
+                out.format = ReadU16(p + body + 24);  // first two bytes of the sub-format GUID
             }
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            data = p + body;
-            dataSize = chunkSize;
-            if (dataSize > available) {
-                dataSize = available;
-                truncated = true;
-            }
+            haveData = true;
+            out.dataOffset = body;
+            out.dataSize = chunkSize;
+            // The samples may run past the bytes read so far, not past the file.
+            size_t inFile = fileSize > body ? fileSize - body : 0;
+            out.truncated = out.dataSize > inFile;
+            if (out.truncated) out.dataSize = inFile;
         }
         // Chunks are padded to an even size.
         at = body + chunkSize + (chunkSize & 1);
-        if (data && haveFormat) break;
+        if (haveData && haveFormat) break;
     }
-    if (!haveFormat) return Bad(source, "fmt chunk", "missing");
-    if (!data) return Bad(source, "data chunk", "missing");
-    if (channels != 1 && channels != 2)
-        return Bad(source, "channels", std::to_string(channels) + " (only mono and stereo are supported)");
-    if (rate == 0) return Bad(source, "sample rate", "0");
-    bool intFormat = format == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
-    bool floatFormat = format == kFormatFloat && (bits == 32 || bits == 64);
+    if (!haveFormat) return "fmt chunk: missing";
+    if (!haveData) return "data chunk: missing";
+    if (out.channels != 1 && out.channels != 2)
+        return "channels: " + std::to_string(out.channels) + " (only mono and stereo are supported)";
+    if (out.rate == 0) return "sample rate: 0";
+    bool intFormat = out.format == kFormatPcm && (out.bits == 8 || out.bits == 16 || out.bits == 24 || out.bits == 32);
+    bool floatFormat = out.format == kFormatFloat && (out.bits == 32 || out.bits == 64);
     if (!intFormat && !floatFormat)
-        return Bad(source, "format", "tag " + std::to_string(format) + " with " + std::to_string(bits) + " bits per sample is not supported");
-    size_t bytesPerSample = bits / 8;
-    size_t frameBytes = bytesPerSample * channels;
-    if (blockAlign != 0 && blockAlign != frameBytes)
-        return Bad(source, "block align", std::to_string(blockAlign) + " does not match the sample format");
-    if (truncated || dataSize % frameBytes != 0)
-        Log::Warning("audio: " + source + ": data chunk: truncated, playing the whole frames it holds");
+        return "format: tag " + std::to_string(out.format) + " with " + std::to_string(out.bits) +
+               " bits per sample is not supported";
+    if (blockAlign != 0 && blockAlign != out.frameBytes())
+        return "block align: " + std::to_string(blockAlign) + " does not match the sample format";
+    return {};
+}
 
+namespace {
+
+// `count` samples of `layout`'s format from `data` into `out`, as 16-bit integers or as
+// floats (the layout's isFloat).
+template <typename Layout>
+void ConvertSamples(const Layout& layout, const uint8_t* data, size_t count, uint8_t* out) {
+    size_t bytesPerSample = layout.bits / 8;
+    bool floatFormat = layout.format == kFormatFloat;
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* s = data + i * bytesPerSample;
+        if (!layout.isFloat()) {
+            int16_t v = layout.bits == 8 ? static_cast<int16_t>((static_cast<int>(s[0]) - 128) << 8)
+                                         : static_cast<int16_t>(ReadU16(s));
+            std::memcpy(out + i * sizeof v, &v, sizeof v);
+            continue;
+        }
+        float v = 0;
+        if (floatFormat && layout.bits == 32) {
+            uint32_t u = ReadU32(s);
+            std::memcpy(&v, &u, 4);
+        } else if (floatFormat) {
+            uint64_t u = static_cast<uint64_t>(ReadU32(s)) | (static_cast<uint64_t>(ReadU32(s + 4)) << 32);
+            double d;
+            std::memcpy(&d, &u, 8);
+            v = static_cast<float>(d);
+        } else if (layout.bits == 24) {
+            int32_t x = static_cast<int32_t>((static_cast<uint32_t>(s[0]) << 8) | (static_cast<uint32_t>(s[1]) << 16) |
+                                             (static_cast<uint32_t>(s[2]) << 24));
+            v = static_cast<float>(x) / 2147483648.0f;
+        } else {
+            v = static_cast<float>(static_cast<int32_t>(ReadU32(s))) / 2147483648.0f;
+        }
+        // NaN and out-of-range floats would upset the mixer; clamp them away.
+        v = v == v ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+        std::memcpy(out + i * sizeof v, &v, sizeof v);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::WavShell(const WavLayout& layout, const std::string& source) {
+    if (layout.truncated || layout.dataSize % layout.frameBytes() != 0)
+        Log::Warning("audio: " + source + ": data chunk: truncated, playing the whole frames it holds");
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = StemOf(source);
-    clip->channels_ = channels;
-    clip->frequency_ = static_cast<int>(rate);
-    clip->frames_ = static_cast<int>(dataSize / frameBytes);
-    size_t count = static_cast<size_t>(clip->frames_) * channels;
-    if (intFormat && bits <= 16) {
-        clip->pcm16_.resize(count);
-        for (size_t i = 0; i < count; ++i) {
-            const uint8_t* s = data + i * bytesPerSample;
-            clip->pcm16_[i] = bits == 8 ? static_cast<int16_t>((static_cast<int>(s[0]) - 128) << 8)
-                                        : static_cast<int16_t>(ReadU16(s));
-        }
-    } else {
+    clip->channels_ = layout.channels;
+    clip->frequency_ = static_cast<int>(layout.rate);
+    clip->frames_ = static_cast<int>(layout.dataSize / layout.frameBytes());
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, const std::string& source) {
+    WavLayout layout;
+    if (std::string error = ParseWav(bytes, bytes.size(), layout); !error.empty()) {
+        Log::Warning("audio: " + source + ": " + error);
+        return nullptr;
+    }
+    auto clip = WavShell(layout, source);
+    size_t count = static_cast<size_t>(clip->frames_) * layout.channels;
+    const uint8_t* data = bytes.data() + layout.dataOffset;
+    if (layout.isFloat()) {
         clip->pcmFloat_.resize(count);
-        for (size_t i = 0; i < count; ++i) {
-            const uint8_t* s = data + i * bytesPerSample;
-            float v = 0;
-            if (floatFormat && bits == 32) {
-                uint32_t u = ReadU32(s);
-                std::memcpy(&v, &u, 4);
-            } else if (floatFormat) {
-                uint64_t u = static_cast<uint64_t>(ReadU32(s)) | (static_cast<uint64_t>(ReadU32(s + 4)) << 32);
-                double d;
-                std::memcpy(&d, &u, 8);
-                v = static_cast<float>(d);
-            } else if (bits == 24) {
-                int32_t x = static_cast<int32_t>((static_cast<uint32_t>(s[0]) << 8) | (static_cast<uint32_t>(s[1]) << 16) |
-                                                 (static_cast<uint32_t>(s[2]) << 24));
-                v = static_cast<float>(x) / 2147483648.0f;
-            } else {
-                v = static_cast<float>(static_cast<int32_t>(ReadU32(s))) / 2147483648.0f;
-            }
-            // NaN and out-of-range floats would upset the mixer; clamp them away.
-            clip->pcmFloat_[i] = v == v ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
-        }
+        ConvertSamples(layout, data, count, reinterpret_cast<uint8_t*>(clip->pcmFloat_.data()));
+    } else {
+        clip->pcm16_.resize(count);
+        ConvertSamples(layout, data, count, reinterpret_cast<uint8_t*>(clip->pcm16_.data()));
     }
     return clip;
 }
@@ -212,12 +267,45 @@ void AudioClip::ReleaseSamples() {
     std::vector<float>().swap(pcmFloat_);
 }
 
+bool AudioClip::floatSamples() const { return stream_ ? stream_->layout.isFloat() : !pcmFloat_.empty(); }
+
+int AudioClip::ReadDeviceFrames(int offsetFrames, int frames, std::vector<uint8_t>& out) const {
+    int n = offsetFrames < 0 || !stream_ ? 0 : std::clamp(frames_ - offsetFrames, 0, frames);
+    size_t first = static_cast<size_t>(std::max(offsetFrames, 0)) * channels_;
+    size_t count = static_cast<size_t>(n) * channels_;
+    out.resize(count * (floatSamples() ? sizeof(float) : sizeof(int16_t)));
+    if (n == 0) return 0;
+    Stream& s = *stream_;
+    size_t bytesPerSample = s.layout.bits / 8;
+    s.raw.resize(count * bytesPerSample);
+    s.file.clear();
+    s.file.seekg(static_cast<std::streamoff>(s.layout.dataOffset + first * bytesPerSample));
+    s.file.read(reinterpret_cast<char*>(s.raw.data()), static_cast<std::streamsize>(s.raw.size()));
+    // A file cut short since it was opened plays silence where its samples went.
+    size_t got = static_cast<size_t>(std::max<std::streamsize>(0, s.file.gcount())) / bytesPerSample;
+    std::fill(s.raw.begin() + static_cast<ptrdiff_t>(got * bytesPerSample), s.raw.end(), uint8_t{0});
+    ConvertSamples(s.layout, s.raw.data(), count, out.data());
+    return n;
+}
+
 int AudioClip::GetData(std::span<float> out, int offsetFrames) const {
     if (offsetFrames < 0 || offsetFrames >= frames_) return 0;
     int n = std::min(frames_ - offsetFrames, static_cast<int>(out.size() / static_cast<size_t>(channels_)));
     size_t first = static_cast<size_t>(offsetFrames) * channels_;
     size_t count = static_cast<size_t>(n) * channels_;
-    if (!pcm16_.empty()) {
+    if (stream_) {
+        std::vector<uint8_t> bytes;
+        n = ReadDeviceFrames(offsetFrames, n, bytes);
+        count = static_cast<size_t>(n) * channels_;
+        if (floatSamples())
+            std::memcpy(out.data(), bytes.data(), count * sizeof(float));
+        else
+            for (size_t i = 0; i < count; ++i) {
+                int16_t v;
+                std::memcpy(&v, bytes.data() + i * sizeof v, sizeof v);
+                out[i] = v / 32768.0f;
+            }
+    } else if (!pcm16_.empty()) {
         for (size_t i = 0; i < count; ++i) out[i] = pcm16_[first + i] / 32768.0f;
     } else if (pcmFloat_.empty()) {
         return 0;  // released once the device had them

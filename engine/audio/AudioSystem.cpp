@@ -32,6 +32,11 @@ AudioSystem* g_current = nullptr;
 std::vector<AudioSystem*> g_live;
 constexpr int kRenderChunk = 1024;  // frames per loopback render call
 constexpr float kMaxPitch = 8.0f;
+// A streamed clip plays from a queue of this many buffers of kStreamFrames frames each,
+// refilled every frame (and between loopback render calls): about 1.5 s ahead at 44.1 kHz,
+// far more than one render call takes even at the highest pitch.
+constexpr int kStreamBuffers = 4;
+constexpr int kStreamFrames = 16384;
 
 // OpenAL's backends print their failed probes (no ALSA card, no PulseAudio server)
 // straight to stderr; the game says what happened in one line of its own instead.
@@ -66,6 +71,16 @@ void LogSilentOnce() {
 }  // namespace
 
 struct AudioSystem::Impl {
+    // A streamed clip's queue on a voice: buffers never cross the clip's end, so each
+    // queued one knows the clip frame it starts at.
+    struct Stream {
+        ALuint buffers[kStreamBuffers] = {};  // made the first time the voice streams
+        int start[kStreamBuffers] = {};
+        int frames[kStreamBuffers] = {};
+        int head = 0, queued = 0;  // the oldest queued buffer and how many are
+        int next = 0;              // the clip frame the next buffer starts at
+    };
+
     struct Voice {
         ALuint source = 0;
         ALuint filter = 0;
@@ -81,6 +96,8 @@ struct AudioSystem::Impl {
         float gain = -1, pitch = -1, gainHF = -1;
         int looping = -1;
         Vector3 position{1e30f};
+        bool streaming = false;
+        Stream stream;
     };
 
     AudioSettings settings;
@@ -94,6 +111,7 @@ struct AudioSystem::Impl {
     std::vector<AudioListener*> listeners;
     std::vector<AudioClip*> uploaded;
     std::vector<float> scratch;
+    std::vector<uint8_t> streamScratch;
     std::vector<float>* capture = nullptr;
     int64_t clock = 0;
     double fraction = 0;
@@ -241,6 +259,7 @@ struct AudioSystem::Impl {
         if (!v.oneShot && v.owner && v.owner->voice_ == index) v.owner->voice_ = -1;
         alSourceStop(v.source);
         alSourcei(v.source, AL_BUFFER, 0);
+        ResetStream(v);
         v.clip.reset();
         v.owner = nullptr;
         v.active = false;
@@ -251,13 +270,107 @@ struct AudioSystem::Impl {
         if (!v.clip) return 0;
         ALint offset = 0;
         alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
+        if (v.streaming) {
+            // The offset counts from the oldest buffer still queued.
+            const Stream& q = v.stream;
+            int frame = q.next;
+            for (int i = 0, b = q.head; i < q.queued; ++i, b = (b + 1) % kStreamBuffers) {
+                if (offset < q.frames[b]) {
+                    frame = q.start[b] + offset;
+                    break;
+                }
+                offset -= q.frames[b];
+            }
+            return static_cast<double>(frame) / v.clip->frequency_;
+        }
         return static_cast<double>(offset) / v.clip->frequency_;
+    }
+
+    void ResetStream(Voice& v) {
+        Stream& q = v.stream;
+        q.head = q.queued = q.next = 0;
+        v.streaming = false;
+    }
+
+    // Hands the buffers the voice has played back and queues the clip's next frames in
+    // them, wrapping to its start while the source loops.
+    void Refill(Voice& v) {
+        Stream& q = v.stream;
+        ALint processed = 0;
+        alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+        for (; processed > 0 && q.queued > 0; --processed) {
+            ALuint done = 0;
+            alSourceUnqueueBuffers(v.source, 1, &done);
+            q.head = (q.head + 1) % kStreamBuffers;
+            --q.queued;
+        }
+        const AudioClip& clip = *v.clip;
+        ALenum format = clip.floatSamples() ? (clip.channels_ == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32)
+                                            : (clip.channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16);
+        while (q.queued < kStreamBuffers) {
+            if (q.next >= clip.frames_) {
+                if (v.oneShot || !v.owner || !v.owner->loop) break;
+                q.next = 0;
+            }
+            int n = clip.ReadDeviceFrames(q.next, kStreamFrames, streamScratch);
+            if (n <= 0) break;
+            int b = (q.head + q.queued) % kStreamBuffers;
+            alBufferData(q.buffers[b], format, streamScratch.data(), static_cast<ALsizei>(streamScratch.size()),
+                         clip.frequency_);
+            alSourceQueueBuffers(v.source, 1, &q.buffers[b]);
+            q.start[b] = q.next;
+            q.frames[b] = n;
+            q.next += n;
+            ++q.queued;
+        }
+    }
+
+    // Queues a streamed clip from `frame` on a stopped voice.
+    bool StartStream(Voice& v, int frame) {
+        Stream& q = v.stream;
+        alGetError();
+        if (!q.buffers[0]) alGenBuffers(kStreamBuffers, q.buffers);
+        if (alGetError() != AL_NO_ERROR) {
+            q.buffers[0] = 0;
+            Log::Warning("audio: clip '" + v.clip->name_ + "': the device gives no buffers to stream it");
+            return false;
+        }
+        alSourcei(v.source, AL_BUFFER, 0);
+        alSourcei(v.source, AL_LOOPING, AL_FALSE);  // the queue would loop as a whole
+        ResetStream(v);
+        v.streaming = true;
+        q.next = std::clamp(frame, 0, v.clip->frames_);
+        Refill(v);
+        return true;
+    }
+
+    // Starts a playing streamed voice over from `frame`, playing or paused as it was.
+    void Restream(Voice& v, int frame) {
+        alSourceStop(v.source);
+        StartStream(v, frame);
+        alSourcePlay(v.source);
+        if (paused || v.userPaused) alSourcePause(v.source);
+    }
+
+    // Keeps every streamed voice fed; one that ran dry while the game stalled goes on
+    // from where it stopped.
+    void FeedStreams() {
+        for (auto& v : voices) {
+            if (!v.active || !v.streaming) continue;
+            Refill(v);
+            ALint state = AL_STOPPED;
+            alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+            if (state == AL_STOPPED && v.stream.queued > 0) {
+                alSourcePlay(v.source);
+                if (paused || v.userPaused) alSourcePause(v.source);
+            }
+        }
     }
 
     bool Start(int index, AudioSource& owner, const std::shared_ptr<AudioClip>& clip, bool oneShot, float scale,
                double offsetSeconds, AudioSystem* self) {
-        ALuint buffer = Upload(clip, self);
-        if (!buffer) return false;
+        ALuint buffer = clip->streamed() ? 0 : Upload(clip, self);
+        if (!buffer && !clip->streamed()) return false;
         Voice& v = voices[index];
         v.owner = &owner;
         v.clip = clip;
@@ -267,13 +380,17 @@ struct AudioSystem::Impl {
         v.volumeScale = scale;
         v.priority = owner.priority;
         v.order = nextOrder++;
-        alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+        int frame = static_cast<int>(offsetSeconds * clip->frequency_);
+        if (clip->streamed()) {
+            if (!StartStream(v, frame < clip->frames_ ? frame : 0)) return false;
+        } else {
+            alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+        }
         v.gain = v.pitch = v.gainHF = -1;
         v.looping = -1;
         v.position = Vector3(1e30f);
         Apply(v);
-        int frame = static_cast<int>(offsetSeconds * clip->frequency_);
-        if (frame > 0 && frame < clip->frames_) alSourcei(v.source, AL_SAMPLE_OFFSET, frame);
+        if (!clip->streamed() && frame > 0 && frame < clip->frames_) alSourcei(v.source, AL_SAMPLE_OFFSET, frame);
         alSourcePlay(v.source);
         // While the game is paused it waits, and starts when the game resumes.
         if (paused) alSourcePause(v.source);
@@ -328,7 +445,18 @@ struct AudioSystem::Impl {
 
         if (gain != v.gain) alSourcef(v.source, AL_GAIN, v.gain = gain);
         if (pitch != v.pitch) alSourcef(v.source, AL_PITCH, v.pitch = pitch);
-        if (looping != v.looping) alSourcei(v.source, AL_LOOPING, (v.looping = looping) ? AL_TRUE : AL_FALSE);
+        if (looping != v.looping && v.streaming) {
+            // A streamed clip loops by queueing its start again after its end: one that
+            // stops looping drops the start it has queued already.
+            bool wrapped = false;
+            for (int i = 1, b = v.stream.head; i < v.stream.queued; ++i, b = (b + 1) % kStreamBuffers)
+                wrapped = wrapped || v.stream.start[(b + 1) % kStreamBuffers] < v.stream.start[b];
+            if (!looping && v.looping == 1 && wrapped)
+                Restream(v, static_cast<int>(std::lround(VoiceTime(v) * v.clip->frequency_)));
+            v.looping = looping;
+        } else if (looping != v.looping) {
+            alSourcei(v.source, AL_LOOPING, (v.looping = looping) ? AL_TRUE : AL_FALSE);
+        }
         if (position != v.position) {
             v.position = position;
             alSource3f(v.source, AL_POSITION, position.x, position.y, position.z);
@@ -359,6 +487,7 @@ struct AudioSystem::Impl {
     void Render(int64_t frames) {
         while (frames > 0) {
             int n = static_cast<int>(std::min<int64_t>(frames, kRenderChunk));
+            FeedStreams();
             alcRenderSamplesSOFT(device, scratch.data(), n);
             if (capture) capture->insert(capture->end(), scratch.begin(), scratch.begin() + 2 * n);
             frames -= n;
@@ -423,6 +552,7 @@ AudioSystem::~AudioSystem() {
         for (auto& v : m.voices) {
             alDeleteSources(1, &v.source);
             if (v.filter) alDeleteFilters(1, &v.filter);
+            if (v.stream.buffers[0]) alDeleteBuffers(kStreamBuffers, v.stream.buffers);
         }
         for (AudioClip* c : m.uploaded) {
             alDeleteBuffers(1, &c->buffer_);
@@ -514,6 +644,7 @@ void AudioSystem::Step(float seconds) {
             s->state_ = AudioSource::State::Stopped;
             StartSource(*s, 0);
         }
+        m.FeedStreams();
     }
 
     // Sources without a voice keep the clip's time themselves.
@@ -676,9 +807,13 @@ void AudioSystem::SetSourceTime(AudioSource& s, double seconds) {
         return;
     }
     if (s.voice_ >= 0) {
-        const Impl::Voice& v = impl_->voices[s.voice_];
+        Impl::Voice& v = impl_->voices[s.voice_];
         int frame = std::min(static_cast<int>(seconds * v.clip->frequency_), std::max(0, v.clip->frames_ - 1));
-        alSourcei(v.source, AL_SAMPLE_OFFSET, frame);
+        if (v.streaming) {
+            impl_->Restream(v, frame);
+        } else {
+            alSourcei(v.source, AL_SAMPLE_OFFSET, frame);
+        }
     } else {
         s.virtualTime_ = seconds;
     }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/core/Log.hpp"
@@ -202,3 +207,129 @@ TEST(AudioClipOgg, DamagedStreamWarns) {
     EXPECT_FALSE(AudioClip::FromMemory(junk, "Sounds/broken.ogg"));
     EXPECT_TRUE(log.Contains("Sounds/broken.ogg") && log.Contains("Vorbis")) << log.Text();
 }
+
+namespace {
+
+// A file of `samples` in `layout`, under the test's temporary folder.
+std::string WriteWav(const std::string& name, const WavLayout& layout, uint32_t rate, const std::vector<float>& samples) {
+    std::string path = ::testing::TempDir() + name + "-" + std::to_string(::getpid()) + ".wav";
+    std::vector<uint8_t> bytes = MakeWav(layout, rate, samples);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+}
+
+// Noise over a tone, so a sample out of place anywhere shows in the rendered sound.
+std::vector<float> Music(int channels, int rate, float seconds) {
+    std::vector<float> s(static_cast<size_t>(channels) * static_cast<size_t>(std::lround(seconds * float(rate))));
+    uint32_t x = 777;
+    for (size_t i = 0; i < s.size(); ++i) {
+        x = x * 1664525u + 1013904223u;
+        double t = double(i / size_t(channels)) / rate;
+        s[i] = float(0.4 * std::sin(2.0 * kPi * 330.0 * t) + 0.2 * (double(x >> 8) / 8388608.0 - 1.0));
+    }
+    return s;
+}
+
+constexpr int kJumpFrame = 200;     // the frame Play jumps to 1.9 s on
+constexpr int kLoopOffFrame = 470;  // and stops looping on
+
+struct StreamCase {
+    const char* name;
+    WavLayout layout;
+    int rate;
+    bool loop;
+    float pitch;
+    friend void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Plays `clip` through a fresh loopback device for a script of pauses, a jump, a
+// game-wide pause and the loop turned off; returns the rendered sound and the source's time after every frame.
+std::pair<std::vector<float>, std::vector<float>> Play(const std::shared_ptr<AudioClip>& clip, const StreamCase& c) {
+    World world;
+    AudioSystem audio{AudioSettings{AudioDevice::Loopback, kRate, 32}};
+    std::vector<float> out, times;
+    audio.SetCapture(&out);
+    AudioMixer::Default().master().SetLowpassCutoff(2000.0f);
+    auto& s = world.CreateObject("music").AddComponent<AudioSource>();
+    s.SetClip(clip);
+    s.loop = c.loop;
+    s.pitch = c.pitch;
+    s.Play();
+    for (int frame = 0; frame < 900; ++frame) {
+        if (frame == 100) s.Pause();
+        if (frame == 110) s.UnPause();
+        if (frame == kJumpFrame) s.SetTime(1.9f);
+        if (frame == 300) audio.SetPaused(true);
+        if (frame == 320) audio.SetPaused(false);
+        // A long frame: several render calls and buffers in one step.
+        if (frame == kLoopOffFrame) s.loop = false;
+        audio.Step(frame == 400 ? 0.75f : kFrame);
+        times.push_back(s.isPlaying() ? s.time() : -1.0f);
+    }
+    AudioMixer::Default().master().SetLowpassCutoff(AudioMixerGroup::kOpenCutoff);
+    return {out, times};
+}
+
+class AudioStreaming : public ::testing::TestWithParam<StreamCase> {};
+
+// A long WAV file is read as it plays; what is heard, the times and the end are those
+// of the same file held in memory, through loops, pauses, a jump and the low-pass.
+TEST_P(AudioStreaming, PlaysFromTheFileExactlyAsFromMemory) {
+    const StreamCase& c = GetParam();
+    std::vector<float> samples = Music(c.layout.channels, c.rate, 2.5f);
+    std::string path = WriteWav(c.name, c.layout, uint32_t(c.rate), samples);
+    auto held = AudioClip::Load(path, SIZE_MAX);
+    auto streamed = AudioClip::Load(path, 0);
+    ASSERT_TRUE(held && streamed);
+    EXPECT_FALSE(held->streamed());
+    EXPECT_TRUE(streamed->streamed());
+    EXPECT_EQ(streamed->samples(), held->samples());
+
+    std::vector<float> a(samples.size()), b(samples.size());
+    EXPECT_EQ(held->GetData(a), held->samples());
+    EXPECT_EQ(streamed->GetData(b, 0), streamed->samples());
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(streamed->GetData(b, streamed->samples() - 10), 10);
+
+    auto [heldOut, heldTimes] = Play(held, c);
+    auto [streamedOut, streamedTimes] = Play(streamed, c);
+    ASSERT_EQ(heldOut.size(), streamedOut.size());
+    EXPECT_GT(Rms(heldOut), 0.05);
+    // Only the jump starts the streamed voice afresh, which OpenAL eases in over a few
+    // dozen samples where a held clip's voice cuts straight over.
+    // Stopping the loop starts it afresh too when it had queued the start again, which
+    // also drops the resampler's fraction of a sample: from there on the two drift apart
+    // by less than a sample and end on the same frame.
+    const size_t jumpFrom = size_t{kJumpFrame} * kRate / 60, jumpTo = jumpFrom + 256;
+    const size_t loopOff = size_t{kLoopOffFrame} * kRate / 60;
+    size_t differ = 0;
+    for (size_t i = 0; i < std::min(heldOut.size(), 2 * loopOff); ++i)
+        if (heldOut[i] != streamedOut[i] && (i / 2 < jumpFrom || i / 2 >= jumpTo)) ++differ;
+    EXPECT_EQ(differ, 0u) << "of " << heldOut.size() << " rendered samples";
+    ASSERT_EQ(heldTimes.size(), streamedTimes.size());
+    for (size_t f = 0; f < heldTimes.size(); ++f)
+        ASSERT_NEAR(heldTimes[f], streamedTimes[f], f < kLoopOffFrame ? 0.0 : 1e-4) << "frame " << f;
+    EXPECT_EQ(streamedTimes.back(), -1.0f) << "a clip that no longer loops ends";
+    if (c.loop) {
+        EXPECT_GT(*std::max_element(streamedTimes.begin() + kLoopOffFrame, streamedTimes.end()), 0.0f);
+    }
+    std::filesystem::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Audio, AudioStreaming,
+    ::testing::Values(StreamCase{"stereo16_loop", {1, 16, 2}, 44100, true, 1.0f},
+                      StreamCase{"mono_float_once_faster", {3, 32, 1}, 48000, false, 1.5f},
+                      StreamCase{"mono24_loop_slower", {1, 24, 1}, 22050, true, 0.5f}),
+    [](const ::testing::TestParamInfo<StreamCase>& i) { return std::string(i.param.name); });
+
+TEST(AudioStreaming, OnlyFilesAboveTheSizeAreStreamed) {
+    std::string path = WriteWav("short", {1, 16, 1}, 48000, Music(1, 48000, 1.0f));
+    auto byDefault = AudioClip::Load(path);
+    ASSERT_TRUE(byDefault);
+    EXPECT_FALSE(byDefault->streamed());
+    EXPECT_TRUE(AudioClip::Load(path, 1000)->streamed());
+    std::filesystem::remove(path);
+}
+
+}  // namespace
