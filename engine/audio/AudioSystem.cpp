@@ -37,6 +37,9 @@ constexpr float kMaxPitch = 8.0f;
 // far more than one render call takes even at the highest pitch.
 constexpr int kStreamBuffers = 4;
 constexpr int kStreamFrames = 16384;
+// OpenAL's mixer keeps a voice's place in its clip in fixed point with this many
+// fraction bits, and moves it by the pitch times the clip's rate over the device's.
+constexpr int kFracBits = 12;
 
 // OpenAL's backends print their failed probes (no ALSA card, no PulseAudio server)
 // straight to stderr; the game says what happened in one line of its own instead.
@@ -98,6 +101,10 @@ struct AudioSystem::Impl {
         Vector3 position{1e30f};
         bool streaming = false;
         Stream stream;
+        // Where the mixer has the voice, kept here as it does, so a device nobody hears
+        // need not mix at all: the place in the clip (fixed point) and whether it moves.
+        int64_t place = 0;
+        ALint run = AL_STOPPED;  // AL_PLAYING, AL_PAUSED or AL_STOPPED
     };
 
     AudioSettings settings;
@@ -260,6 +267,8 @@ struct AudioSystem::Impl {
         alSourceStop(v.source);
         alSourcei(v.source, AL_BUFFER, 0);
         ResetStream(v);
+        v.run = AL_STOPPED;
+        v.place = 0;
         v.clip.reset();
         v.owner = nullptr;
         v.active = false;
@@ -269,6 +278,7 @@ struct AudioSystem::Impl {
     double VoiceTime(const Voice& v) const {
         if (!v.clip) return 0;
         ALint offset = 0;
+        if (!Heard()) return static_cast<double>(v.place >> kFracBits) / v.clip->frequency_;
         alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
         if (v.streaming) {
             // The offset counts from the oldest buffer still queued.
@@ -367,6 +377,53 @@ struct AudioSystem::Impl {
         }
     }
 
+    ALint StateOf(const Voice& v) const {
+        ALint state = AL_STOPPED;
+        if (Heard()) alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+        else
+            state = v.run;
+        return state;
+    }
+
+    // alSourcePlay, alSourcePause and AL_SAMPLE_OFFSET, on the voice and on its copy
+    // here: playing again restarts a playing or stopped voice and resumes a paused one.
+    void Play(Voice& v) {
+        alSourcePlay(v.source);
+        if (v.run != AL_PAUSED) v.place = 0;
+        v.run = AL_PLAYING;
+    }
+    void Pause(Voice& v) {
+        alSourcePause(v.source);
+        if (v.run == AL_PLAYING) v.run = AL_PAUSED;
+    }
+    void Seek(Voice& v, int frame) {
+        if (v.streaming)
+            Restream(v, frame);
+        else
+            alSourcei(v.source, AL_SAMPLE_OFFSET, frame);
+        v.place = static_cast<int64_t>(frame) << kFracBits;
+    }
+
+    // Moves every playing voice on by `frames` of the device, as the mixer does: by a
+    // step rounded to its fixed point, wrapping a looping clip and stopping at the end
+    // of any other.
+    void Advance(int64_t frames) {
+        for (Voice& v : voices) {
+            if (!v.active || v.run != AL_PLAYING || !v.clip) continue;
+            float pitch = std::max(v.pitch, 0.0f) * (static_cast<float>(v.clip->frequency_) / static_cast<float>(rate));
+            int64_t step = std::max<int64_t>(std::lrint(pitch * static_cast<float>(1 << kFracBits)), 1);
+            v.place += step * frames;
+            int64_t whole = v.place >> kFracBits, length = v.clip->frames_;
+            if (whole < length) continue;
+            if (v.looping == 1 && length > 0) {
+                v.place = ((whole % length) << kFracBits) | (v.place & ((int64_t{1} << kFracBits) - 1));
+            } else {
+                v.run = AL_STOPPED;
+                v.place = 0;
+            }
+        }
+    }
+
     bool Start(int index, AudioSource& owner, const std::shared_ptr<AudioClip>& clip, bool oneShot, float scale,
                double offsetSeconds, AudioSystem* self) {
         ALuint buffer = clip->streamed() ? 0 : Upload(clip, self);
@@ -390,10 +447,13 @@ struct AudioSystem::Impl {
         v.looping = -1;
         v.position = Vector3(1e30f);
         Apply(v);
-        if (!clip->streamed() && frame > 0 && frame < clip->frames_) alSourcei(v.source, AL_SAMPLE_OFFSET, frame);
+        bool seek = frame > 0 && frame < clip->frames_;
+        if (seek && !clip->streamed()) alSourcei(v.source, AL_SAMPLE_OFFSET, frame);  // taken up by the play
         alSourcePlay(v.source);
+        v.place = seek ? static_cast<int64_t>(frame) << kFracBits : 0;
+        v.run = AL_PLAYING;
         // While the game is paused it waits, and starts when the game resumes.
-        if (paused) alSourcePause(v.source);
+        if (paused) Pause(v);
         return true;
     }
 
@@ -487,8 +547,12 @@ struct AudioSystem::Impl {
     void Render(int64_t frames) {
         while (frames > 0) {
             int n = static_cast<int>(std::min<int64_t>(frames, kRenderChunk));
-            FeedStreams();
-            alcRenderSamplesSOFT(device, scratch.data(), n);
+            // Unheard, the mixer would only move the voices along: that is done here.
+            if (Heard()) {
+                FeedStreams();
+                alcRenderSamplesSOFT(device, scratch.data(), n);
+            }
+            Advance(n);
             if (capture) capture->insert(capture->end(), scratch.begin(), scratch.begin() + 2 * n);
             frames -= n;
             clock += n;
@@ -593,8 +657,15 @@ int AudioSystem::sampleRate() const { return impl_->rate; }
 int AudioSystem::voiceCount() const { return static_cast<int>(impl_->voices.size()); }
 int64_t AudioSystem::clockSamples() const { return impl_->clock; }
 void AudioSystem::SetCapture(std::vector<float>* capture) {
-    impl_->capture = capture;
-    impl_->ApplyListening();
+    Impl& m = *impl_;
+    bool wasHeard = m.Heard();
+    m.capture = capture;
+    // The device did not mix while nobody heard it: its voices take up their places
+    // from here (whole samples; the fraction starts again at zero).
+    if (!wasHeard && m.Heard())
+        for (auto& v : m.voices)
+            if (v.active && v.run != AL_STOPPED) m.Seek(v, static_cast<int>(v.place >> kFracBits));
+    m.ApplyListening();
 }
 
 int AudioSystem::activeVoiceCount() const {
@@ -609,11 +680,10 @@ void AudioSystem::SetPaused(bool paused) {
     m.paused = paused;
     for (auto& v : m.voices) {
         if (!v.active || v.userPaused) continue;
-        ALint state = AL_STOPPED;
-        alGetSourcei(v.source, AL_SOURCE_STATE, &state);
-        if (paused && state == AL_PLAYING) alSourcePause(v.source);
+        ALint state = m.StateOf(v);
+        if (paused && state == AL_PLAYING) m.Pause(v);
         // Only what the pause held: a voice that ended meanwhile must not start over.
-        if (!paused && state == AL_PAUSED) alSourcePlay(v.source);
+        if (!paused && state == AL_PAUSED) m.Play(v);
     }
 }
 
@@ -664,9 +734,7 @@ void AudioSystem::Step(float seconds) {
     for (size_t i = 0; i < m.voices.size(); ++i) {
         Impl::Voice& v = m.voices[i];
         if (!v.active) continue;
-        ALint state = AL_STOPPED;
-        alGetSourcei(v.source, AL_SOURCE_STATE, &state);
-        if (state != AL_STOPPED) continue;
+        if (m.StateOf(v) != AL_STOPPED) continue;
         if (!v.oneShot && v.owner) {
             v.owner->state_ = AudioSource::State::Stopped;
             v.owner->startTime_ = 0;
@@ -738,7 +806,7 @@ void AudioSystem::PauseSource(AudioSource& s) {
     Impl& m = *impl_;
     if (s.state_ == AudioSource::State::Playing) {
         if (s.voice_ >= 0) {
-            alSourcePause(m.voices[s.voice_].source);
+            m.Pause(m.voices[s.voice_]);
             m.voices[s.voice_].userPaused = true;
         }
         s.pausedFrom_ = AudioSource::State::Playing;
@@ -750,7 +818,7 @@ void AudioSystem::PauseSource(AudioSource& s) {
     }
     for (auto& v : m.voices)
         if (v.active && v.oneShot && v.owner == &s && !v.userPaused) {
-            alSourcePause(v.source);
+            m.Pause(v);
             v.userPaused = true;
         }
 }
@@ -765,14 +833,14 @@ void AudioSystem::UnPauseSource(AudioSource& s) {
             s.state_ = AudioSource::State::Playing;
             if (s.voice_ >= 0) {
                 m.voices[s.voice_].userPaused = false;
-                if (!m.paused) alSourcePlay(m.voices[s.voice_].source);
+                if (!m.paused) m.Play(m.voices[s.voice_]);
             }
         }
     }
     for (auto& v : m.voices)
         if (v.active && v.oneShot && v.owner == &s && v.userPaused) {
             v.userPaused = false;
-            if (!m.paused) alSourcePlay(v.source);
+            if (!m.paused) m.Play(v);
         }
 }
 
@@ -809,11 +877,7 @@ void AudioSystem::SetSourceTime(AudioSource& s, double seconds) {
     if (s.voice_ >= 0) {
         Impl::Voice& v = impl_->voices[s.voice_];
         int frame = std::min(static_cast<int>(seconds * v.clip->frequency_), std::max(0, v.clip->frames_ - 1));
-        if (v.streaming) {
-            impl_->Restream(v, frame);
-        } else {
-            alSourcei(v.source, AL_SAMPLE_OFFSET, frame);
-        }
+        impl_->Seek(v, frame);
     } else {
         s.virtualTime_ = seconds;
     }

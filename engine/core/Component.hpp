@@ -1,5 +1,9 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Fields.hpp"
 
@@ -50,5 +54,29 @@ private:
     bool live_ = false;
     bool awoken_ = false;
 };
+
+// dynamic_cast<T*>(c), remembered per concrete type. A failed cast walks the whole class
+// tree comparing type names; the lookups a frame makes (the body above a moved collider,
+// the behaviours hearing a contact, a camera under a node) ask the same few types again
+// and again. A component class holds Component once, so its type fixes the answer.
+template <typename T>
+T* CastComponent(Component* c) {
+    using U = std::remove_cv_t<T>;
+    if (!c) return nullptr;
+    struct Entry {
+        const std::type_info* type;
+        std::ptrdiff_t offset;
+        bool is;
+    };
+    static thread_local Entry cache[16] = {};
+    const std::type_info* type = &typeid(*c);
+    Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 15];
+    if (e.type != type) {
+        U* t = dynamic_cast<U*>(c);
+        e = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t != nullptr};
+        return t;
+    }
+    return e.is ? reinterpret_cast<U*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
+}
 
 }  // namespace engine

@@ -194,7 +194,7 @@ template <typename F>
 static void ForEachLiveBehaviour(const std::vector<std::unique_ptr<GameObject>>& objects, F f) {
     for (size_t i = 0; i < objects.size(); ++i)
         for (auto& c : objects[i]->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) f(*b);
+            if (auto* b = CastComponent<Behaviour>(c.get()); b && b->isActiveAndEnabled()) f(*b);
 }
 
 void World::SendFocus(bool focused) {

@@ -207,7 +207,7 @@ struct PhysicsWorld::Impl {
     Rigidbody* FindBody(const Collider& c) const {
         for (const Transform* t = &c.transform(); t; t = t->parent())
             for (auto& comp : t->gameObject().components())
-                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && State(*rb).world == &owner) return rb;
+                if (auto* rb = CastComponent<Rigidbody>(comp.get()); rb && State(*rb).world == &owner) return rb;
         return nullptr;
     }
 
@@ -544,7 +544,7 @@ struct PhysicsWorld::Impl {
     static void SendTo(GameObject& go, EventKind kind, Collider& other, const Collision& col) {
         auto& comps = go.components();
         for (size_t i = 0; i < comps.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(comps[i].get());
+            auto* b = CastComponent<Behaviour>(comps[i].get());
             if (!b || !b->isActiveAndEnabled()) continue;
             switch (kind) {
                 case EventKind::TriggerEnter: b->OnTriggerEnter(other); break;
@@ -918,10 +918,10 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     // Take in what is already live: bodies first, so colliders find them.
     for (auto& o : world.objects())
         for (auto& c : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->isActiveAndEnabled()) AddBody(*rb);
+            if (auto* rb = CastComponent<Rigidbody>(c.get()); rb && rb->isActiveAndEnabled()) AddBody(*rb);
     for (auto& o : world.objects())
         for (auto& c : o->components())
-            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->isActiveAndEnabled() && !col->inWorld())
+            if (auto* col = CastComponent<Collider>(c.get()); col && col->isActiveAndEnabled() && !col->inWorld())
                 AddCollider(*col);
 }
 
@@ -1039,6 +1039,68 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     impl_->dynamics.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
     if (cb.found) hit = cb.best;
     return cb.found;
+}
+
+size_t PhysicsWorld::FirstRayMiss(std::span<const Vector3> origins, const Vector3& direction, float maxDistance,
+                                  LayerMask mask, QueryTriggers triggers) const {
+    Vector3 dir = math::Normalize(direction);
+    float length = std::min(maxDistance, MaxQueryDistance);
+    if (origins.empty() || dir == Vector3(0.0f) || !(length > 0)) return 0;
+    // Every object whose box the rays' span touches, as the broadphase keeps it. A ray can
+    // only hit a shape inside that box (Bullet pads it), so testing each ray against
+    // those whose box it crosses is what the ray's own broadphase walk would test.
+    Vector3 lo = origins[0], hi = origins[0];
+    for (const Vector3& o : origins) {
+        lo = glm::min(lo, glm::min(o, o + dir * length));
+        hi = glm::max(hi, glm::max(o, o + dir * length));
+    }
+    struct Gather : btBroadphaseAabbCallback {
+        RayCallback* filter = nullptr;
+        std::vector<btBroadphaseProxy*>* out = nullptr;
+        bool process(const btBroadphaseProxy* p) override {
+            auto* proxy = const_cast<btBroadphaseProxy*>(p);
+            if (filter->needsCollision(proxy)) out->push_back(proxy);
+            return true;
+        }
+    };
+    RayCallback probe;
+    probe.mask = mask;
+    probe.triggers = triggers;
+    static thread_local std::vector<btBroadphaseProxy*> near;
+    near.clear();
+    Gather gather;
+    gather.filter = &probe;
+    gather.out = &near;
+    impl_->broadphase.aabbTest(ToBt(lo), ToBt(hi), gather);
+    btVector3 invDir;
+    for (int a = 0; a < 3; ++a) invDir[a] = dir[a] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[a];
+    unsigned sign[3] = {invDir[0] < 0, invDir[1] < 0, invDir[2] < 0};
+    for (size_t i = 0; i < origins.size(); ++i) {
+        ++queryCount_;  // each ray counts, as a Raycast would
+        RayCallback cb;
+        cb.mask = mask;
+        cb.triggers = triggers;
+        cb.from = origins[i];
+        cb.dir = dir;
+        cb.length = length;
+        btTransform from, to;
+        from.setIdentity();
+        to.setIdentity();
+        from.setOrigin(ToBt(origins[i]));
+        to.setOrigin(ToBt(origins[i] + dir * length));
+        for (btBroadphaseProxy* p : near) {
+            // A little slack on the box: a ray skipped here must be one its walk skips.
+            btVector3 bounds[2] = {p->m_aabbMin - btVector3(0.01f, 0.01f, 0.01f),
+                                   p->m_aabbMax + btVector3(0.01f, 0.01f, 0.01f)};
+            btScalar lambda = 0;
+            if (!btRayAabb2(from.getOrigin(), invDir, sign, bounds, lambda, 0, length)) continue;
+            auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+            btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+            if (cb.found) break;
+        }
+        if (!cb.found) return i;
+    }
+    return origins.size();
 }
 
 size_t PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& hits,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Module.hpp"
@@ -76,6 +77,11 @@ public:
                                        float maxDistance = std::numeric_limits<float>::infinity(),
                                        LayerMask mask = DefaultRaycastLayers(),
                                        QueryTriggers triggers = QueryTriggers::Ignore) const;
+    // Rays of one direction and length cast from each origin in turn, up to the first
+    // that Raycast would find nothing along: its index, or origins.size() when every ray
+    // hits. One look into the broadphase serves them all (a row of probes along a track).
+    size_t FirstRayMiss(std::span<const Vector3> origins, const Vector3& direction, float maxDistance,
+                        LayerMask mask = DefaultRaycastLayers(), QueryTriggers triggers = QueryTriggers::Ignore) const;
     // A box of `halfExtents` turned by `orientation`, swept from `center` along
     // `direction`. Colliders the box already overlaps where it starts are not reported.
     bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit& hit,

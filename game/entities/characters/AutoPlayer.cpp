@@ -244,12 +244,11 @@ bool AutoPlayer::IsHoleAhead(const Character& racer, float from, float to) {
     static const engine::LayerMask ground = engine::Layers::GetMask({"Ground"});
     Vector3 p = racer.transform().position();
     Vector3 fwd = racer.transform().forward();
-    engine::RaycastHit hit;
-    for (float d = from; d <= to + 1e-3f; d += 0.4f) {
-        Vector3 at = p + fwd * d + Vector3(0, 3, 0);
-        if (!physics->Raycast(at, Vector3(0, -1, 0), hit, 6.0f, ground)) return true;
-    }
-    return false;
+    // Probes every 0.4 m, looking down for ground from 3 m up.
+    static thread_local std::vector<Vector3> probes;
+    probes.clear();
+    for (float d = from; d <= to + 1e-3f; d += 0.4f) probes.push_back(p + fwd * d + Vector3(0, 3, 0));
+    return physics->FirstRayMiss(probes, Vector3(0, -1, 0), 6.0f, ground) < probes.size();
 }
 
 bool AutoPlayer::IsDangerAhead() {

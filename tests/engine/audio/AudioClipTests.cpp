@@ -244,11 +244,13 @@ struct StreamCase {
 
 // Plays `clip` through a fresh loopback device for a script of pauses, a jump, a
 // game-wide pause and the loop turned off; returns the rendered sound and the source's time after every frame.
-std::pair<std::vector<float>, std::vector<float>> Play(const std::shared_ptr<AudioClip>& clip, const StreamCase& c) {
+// Unheard (no capture), the device mixes nothing and keeps the voices' places itself.
+std::pair<std::vector<float>, std::vector<float>> Play(const std::shared_ptr<AudioClip>& clip, const StreamCase& c,
+                                                       bool heard = true) {
     World world;
     AudioSystem audio{AudioSettings{AudioDevice::Loopback, kRate, 32}};
     std::vector<float> out, times;
-    audio.SetCapture(&out);
+    if (heard) audio.SetCapture(&out);
     AudioMixer::Default().master().SetLowpassCutoff(2000.0f);
     auto& s = world.CreateObject("music").AddComponent<AudioSource>();
     s.SetClip(clip);
@@ -310,6 +312,11 @@ TEST_P(AudioStreaming, PlaysFromTheFileExactlyAsFromMemory) {
     for (size_t f = 0; f < heldTimes.size(); ++f)
         ASSERT_NEAR(heldTimes[f], streamedTimes[f], f < kLoopOffFrame ? 0.0 : 1e-4) << "frame " << f;
     EXPECT_EQ(streamedTimes.back(), -1.0f) << "a clip that no longer loops ends";
+    // Nobody listening, a streamed clip keeps the same times and the same end.
+    std::vector<float> unheardTimes = Play(streamed, c, false).second;
+    ASSERT_EQ(unheardTimes.size(), heldTimes.size());
+    for (size_t f = 0; f < heldTimes.size(); ++f)
+        ASSERT_NEAR(heldTimes[f], unheardTimes[f], f < kLoopOffFrame ? 0.0 : 1e-4) << "unheard, frame " << f;
     if (c.loop) {
         EXPECT_GT(*std::max_element(streamedTimes.begin() + kLoopOffFrame, streamedTimes.end()), 0.0f);
     }

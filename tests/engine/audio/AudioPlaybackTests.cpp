@@ -281,6 +281,67 @@ TEST(AudioVoices, BusyVoicesGoToTheMoreImportantSound) {
     for (int i = 1; i < 4; ++i) EXPECT_TRUE(loops[i]->isPlaying());
 }
 
+// Nobody hears a loopback device without a capture, so it does not mix: it moves the
+// voices along itself. Times and ends must come out as the mixer's, sample for sample,
+// through pitches that change, loops, seeks, pauses, one-shots and delays.
+namespace {
+struct Heard {
+    std::vector<float> times;
+    std::vector<int> playing, voices;
+};
+
+// Runs one script of sounds; `captureFrom` is the frame the capture starts (-1: never).
+Heard RunScript(int captureFrom) {
+    World world;
+    AudioSystem audio(AudioSettings{AudioDevice::Loopback, kRate, 8});
+    std::vector<float> out;
+    if (captureFrom == 0) audio.SetCapture(&out);
+    auto at44 = Tone(330.0f, 0.7f, 0.3f, 44100);
+    auto shortClip = Constant(0.2f, 0.21f, 44100);
+    std::vector<AudioSource*> s;
+    for (int i = 0; i < 4; ++i) s.push_back(&world.CreateObject("s").AddComponent<AudioSource>());
+    s[0]->SetClip(at44);
+    s[0]->loop = true;
+    s[1]->SetClip(shortClip);
+    s[1]->pitch = 1.37f;
+    s[2]->SetClip(at44);
+    s[3]->SetClip(shortClip);
+    s[0]->Play();
+    Heard h;
+    for (int f = 0; f < 150; ++f) {
+        if (f == captureFrom) audio.SetCapture(&out);
+        if (f % 20 == 3) s[1]->Play();
+        s[0]->pitch = 0.94f + 0.004f * static_cast<float>(f % 31);
+        if (f == 10) s[2]->PlayDelayed(0.0137f);
+        if (f == 30) s[2]->SetTime(0.4f);
+        if (f == 40) s[0]->Pause();
+        if (f == 47) s[0]->UnPause();
+        if (f % 17 == 5) s[3]->PlayOneShot(shortClip, 0.5f);
+        if (f == 90) audio.SetPaused(true);
+        if (f == 95) audio.SetPaused(false);
+        audio.Step(kFrame);
+        for (auto* x : s) {
+            h.times.push_back(x->time());
+            h.playing.push_back(x->isPlaying());
+        }
+        h.voices.push_back(audio.activeVoiceCount());
+    }
+    return h;
+}
+}  // namespace
+
+TEST(AudioUnheard, KeepsTheMixersTimesAndEnds) {
+    Heard mixed = RunScript(0), kept = RunScript(-1);
+    EXPECT_EQ(kept.playing, mixed.playing);
+    EXPECT_EQ(kept.voices, mixed.voices);
+    ASSERT_EQ(kept.times.size(), mixed.times.size());
+    for (size_t i = 0; i < kept.times.size(); ++i) EXPECT_EQ(kept.times[i], mixed.times[i]) << "at " << i;
+    // A capture started late takes the voices up where they are, to the sample.
+    Heard late = RunScript(60);
+    EXPECT_EQ(late.playing, mixed.playing);
+    for (size_t i = 0; i < late.times.size(); ++i) EXPECT_NEAR(late.times[i], mixed.times[i], 2.0f / 44100) << i;
+}
+
 TEST(AudioDeviceFallback, NoSoundCardRunsSilentlyAndSaysSoOnce) {
     LogCapture log;
     {

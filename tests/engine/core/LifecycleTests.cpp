@@ -181,4 +181,30 @@ TEST_F(LifecycleTest, ComponentLookupIncludingInactiveChildren) {
     EXPECT_EQ(b.GetComponentInParent<Quiet>(), b.GetComponent<Quiet>());
 }
 
+// A second base ahead of the component moves its Behaviour part off the object's start;
+// lookups answered from the remembered casts must land on the same parts as the casts.
+struct Tagged {
+    virtual ~Tagged() = default;
+    int tag = 7;
+};
+class TaggedQuiet : public Tagged, public Quiet {};
+class Plain : public Component {};
+
+TEST_F(LifecycleTest, ComponentLookupsRepeatTheCastsAnswers) {
+    auto& go = world.CreateObject("mixed");
+    Component& plain = go.AddComponent<Plain>();
+    auto& tagged = go.AddComponent<TaggedQuiet>();
+    Component* asComponent = &tagged;
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(go.GetComponent<Behaviour>(), dynamic_cast<Behaviour*>(asComponent)) << pass;
+        EXPECT_EQ(go.GetComponent<Quiet>(), &tagged) << pass;
+        EXPECT_EQ(go.GetComponent<Tagged>(), static_cast<Tagged*>(&tagged)) << pass;
+        EXPECT_EQ(go.GetComponent<Tagged>()->tag, 7) << pass;
+        EXPECT_EQ(go.GetComponent<Component>(), &plain) << pass;
+        EXPECT_EQ(CastComponent<Behaviour>(&plain), nullptr) << pass;
+        EXPECT_EQ(CastComponent<const Quiet>(asComponent), &tagged) << pass;
+        EXPECT_EQ(CastComponent<Quiet>(nullptr), nullptr) << pass;
+    }
+}
+
 }  // namespace

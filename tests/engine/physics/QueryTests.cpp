@@ -61,6 +61,41 @@ TEST_F(QueryTest, RaycastAllReturnsEveryHitNearestFirst) {
     EXPECT_EQ(physics.RaycastAll({0, 10, 0}, {0, -1, 0}, hits, 20, AllLayers, QueryTriggers::Ignore), 2u);
 }
 
+// A row of probes must come out as casting each ray in turn would, near edges included.
+TEST_F(QueryTest, FirstRayMissAgreesWithRaysCastOneByOne) {
+    struct Row {
+        const char* what;
+        Vector3 start, step, direction;
+        float length;
+        LayerMask mask;
+        QueryTriggers triggers;
+    };
+    const LayerMask ground = 1u << Layers::NameToLayer("Ground");
+    const LayerMask interactable = 1u << Layers::NameToLayer("Interactable");
+    const Row rows[] = {
+        {"down onto the ground, off its edge", {0, 3, 0.3f}, {0.4f, 0, 0}, {0, -1, 0}, 6, ground, QueryTriggers::Ignore},
+        {"grazing the edge", {9.95f, 3, 0}, {0.01f, 0, 0}, {0, -1, 0}, 6, ground, QueryTriggers::Ignore},
+        {"too short to reach", {0, 3, 0}, {0.4f, 0, 0}, {0, -1, 0}, 2.9f, ground, QueryTriggers::Ignore},
+        {"the trigger only when asked", {-1.2f, 8, 0}, {0.3f, 0, 0}, {0, -1, 0}, 3, interactable, QueryTriggers::Collide},
+        {"no trigger without asking", {-1.2f, 8, 0}, {0.3f, 0, 0}, {0, -1, 0}, 3, interactable, QueryTriggers::Ignore},
+        {"sideways through the obstacle", {-3, 3.2f, -0.9f}, {0, 0.2f, 0.3f}, {1, 0, 0}, 6, AllLayers, QueryTriggers::Ignore},
+    };
+    for (const Row& r : rows) {
+        std::vector<Vector3> origins;
+        for (int i = 0; i < 40; ++i) origins.push_back(r.start + r.step * static_cast<float>(i));
+        size_t expected = origins.size();
+        RaycastHit hit;
+        for (size_t i = 0; i < origins.size() && expected == origins.size(); ++i)
+            if (!physics.Raycast(origins[i], r.direction, hit, r.length, r.mask, r.triggers)) expected = i;
+        EXPECT_EQ(physics.FirstRayMiss(origins, r.direction, r.length, r.mask, r.triggers), expected) << r.what;
+    }
+    // The ground ends at x = 10: the 26th probe of the first row is past it.
+    std::vector<Vector3> row;
+    for (int i = 0; i < 40; ++i) row.push_back({0.4f * static_cast<float>(i), 3, 0.3f});
+    EXPECT_EQ(physics.FirstRayMiss(row, {0, -1, 0}, 6, ground), 26u);
+    EXPECT_EQ(physics.FirstRayMiss({}, {0, -1, 0}, 6, ground), 0u);
+}
+
 TEST_F(QueryTest, BoxSweepHitsWhatLiesAheadOnItsMask) {
     MakeBox("Wall", {0, 1, 10}, {4, 4, 1}, "Interactable");
     MakeBox("FarWall", {0, 1, 15}, {4, 4, 1}, "Interactable");
