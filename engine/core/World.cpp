@@ -182,12 +182,16 @@ void World::RunRender() {
 }
 
 void World::Frame(float unscaledSeconds) {
+    Advance(unscaledSeconds);
+    RunRender();
+}
+
+void World::Advance(float unscaledSeconds) {
     Time::BeginFrame(unscaledSeconds);
     RunStarts();
     RunFixedSteps();
     RunUpdate();
     RunLateUpdate();
-    RunRender();
 }
 
 template <typename F>

@@ -44,8 +44,10 @@ public:
     }
 
     // One whole frame of `unscaledSeconds` (without input and present, which the
-    // platform runner does around it).
+    // platform runner does around it): Advance, then RunRender.
     void Frame(float unscaledSeconds);
+    // The frame's logic: time, starts, fixed steps, update and late update.
+    void Advance(float unscaledSeconds);
     // The phases, for runners and tests that need them separately.
     void RunFixedSteps();
     void RunStarts();

@@ -40,6 +40,17 @@ int64_t Runner::Run(const RunOptions& options) {
     const double period = paced ? 1.0 / double(options.frameCap) : 0.0;
     double nextFrame = last;
     bool vsync = true;
+    // A drawn frame is presented after the next frame's logic, just before that frame is
+    // drawn: the swap waits for the rasteriser, whose threads (a software one's) fill
+    // the frame meanwhile instead of idling while this thread runs the logic.
+    bool drawn = false;
+    auto present = [&] {
+        if (!drawn) return;
+        drawn = false;
+        platform_.Present();
+        if (afterPresent) afterPresent(frame - 1);
+        frameStart_ = platform_.Now();
+    };
     while (!quit_ && !quitRequested_ && (options.frames < 0 || pass < options.frames)) {
         if (options.script && options.script->quitFrame() && pass >= *options.script->quitFrame()) break;
         if (options.script) options.script->PushFrame(pass, onWindow);
@@ -48,6 +59,7 @@ int64_t Runner::Run(const RunOptions& options) {
         if (frame == 0) frameStart_ = platform_.Now();
         if (suspended()) {
             // Nothing advances: no frame, no time; the window's events still come in.
+            present();
             ++pass;
             platform_.WaitEvents(0.1);
             last = platform_.Now();
@@ -70,10 +82,11 @@ int64_t Runner::Run(const RunOptions& options) {
         }
         ++pass;
         Input::BeginFrame();
-        world_.Frame(dt);
+        world_.Advance(dt);
+        present();
+        world_.RunRender();
         if (afterRender) afterRender(frame);
-        platform_.Present();
-        if (afterPresent) afterPresent(frame);
+        drawn = true;
         ++frame;
         if (paced) {
             bool wantVsync = !FramePacing::unpaced;
@@ -83,11 +96,13 @@ int64_t Runner::Run(const RunOptions& options) {
             double now = platform_.Now();
             nextFrame += period;
             if (FramePacing::unpaced || now - nextFrame > period) nextFrame = now;
-            else if (nextFrame > now)
+            else if (nextFrame > now) {
                 std::this_thread::sleep_for(std::chrono::duration<double>(nextFrame - now));
+                frameStart_ += platform_.Now() - now;  // the wait is no part of the work
+            }
         }
-        frameStart_ = platform_.Now();
     }
+    present();
     if (recorder) {
         recorder->Quit(pass);
         recorder->Flush();

@@ -1,6 +1,7 @@
 #pragma once
-// The main loop: input -> world frame (fixed steps, update, tweens, animators, late
-// update, render) -> present. Headless runs use a fixed 1/60 s frame and never sleep,
+// The main loop: input -> world logic (fixed steps, update, tweens, animators, late
+// update) -> present of the frame drawn last -> render. Presenting a frame one logic
+// step later lets a software rasteriser fill it while the next frame's logic runs. Headless runs use a fixed 1/60 s frame and never sleep,
 // so the same seed and input script give the same run frame for frame. A window is held
 // to the display rate: vsync where the driver gives it, and where presents come back
 // early anyway (software rendering, no vblank), a sleep to the next frame's time.
@@ -41,15 +42,17 @@ public:
     // loop stops after the current frame and the world hears of the quit as usual.
     static void RequestQuit() { quitRequested_ = true; }
     static bool quitRequested() { return quitRequested_; }
-    // When the current frame's work began (after any wait for the frame cap), on the
-    // platform's clock.
+    // When the work of the frame being presented began, on the platform's clock: the
+    // present before it, moved on by any wait for the frame cap since (the first frame:
+    // when it began).
     double frameStartedAt() const { return frameStart_; }
     // Called after each pass's window events are read, suspended passes included, so
     // what watches the window hears of a move while the game waits in the background.
     std::function<void()> afterEvents;
     // Called after each frame's render, before present (screenshots hook in here).
     std::function<void(int64_t frame)> afterRender;
-    // Called after each frame is presented.
+    // Called after each frame is presented (the next frame's logic has run by then;
+    // the last frame is presented when the loop ends).
     std::function<void(int64_t frame)> afterPresent;
 
 private:

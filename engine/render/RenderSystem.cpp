@@ -1201,6 +1201,9 @@ void RenderSystem::OnRender() {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     AnswerScreenshot(true);
+    // The UI too: the runner presents the frame after the next frame's logic, and the
+    // rasteriser fills it in the meantime.
+    glFlush();
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
