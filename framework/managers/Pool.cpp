@@ -37,9 +37,12 @@ void Pool::CreateElement() {
     node->SetPoolIndex(capacity_);
     node->SetPool(this);
     node->SetPooled(false);
+    node->KeepRoomForChildren();
     node->OnPooledCopyMade();
     elements_.push_back(node);
     ++capacity_;
+    activeElements_.reserve(elements_.size());
+    clearing_.reserve(elements_.size());
 }
 
 Node* Pool::Create(const std::function<void(Node&)>& preCreate) {
@@ -76,8 +79,9 @@ void Pool::Swap(int i, int j) {
 }
 
 void Pool::Clear() {
-    std::vector<Node*> snapshot = activeElements_;
-    for (Node* n : snapshot) n->Destroy();
+    // Destroying a node takes it out of the active list: walk a copy, kept for the next time.
+    clearing_.assign(activeElements_.begin(), activeElements_.end());
+    for (Node* n : clearing_) n->Destroy();
     activeElements_.clear();
     count_ = 0;
 }

@@ -65,6 +65,7 @@ private:
     int capacity_ = 0;
     std::vector<Node*> elements_;
     std::vector<Node*> activeElements_;
+    std::vector<Node*> clearing_;  // scratch for Clear
 };
 
 }  // namespace vantor::framework

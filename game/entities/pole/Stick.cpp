@@ -68,6 +68,7 @@ void Stick::AwakeEntity() {
     if (!stickStart || !stickCenter || !stickEnd)
         throw std::logic_error("Stick <b>" + gameObject().name() + "</b> needs the pieces Start, Center and End");
     BuildSkin();
+    gameObject().GetComponentsInChildren(parts_, true);  // room for OnReset's walk
 }
 
 void Stick::BuildSkin() {
