@@ -20,6 +20,7 @@ btTransform ColliderWorldPose(const Collider& c) {
 
 Collider::Collider() : state_(std::make_unique<detail::ColliderState>()), id_(g_nextColliderId++) {
     detail::EnsureBulletAllocator();
+    detail::KeepRoomForOneObject();
 }
 
 Collider::~Collider() {

@@ -19,7 +19,10 @@ Vector3 Mask(const Vector3& v, uint32_t constraints, uint32_t firstBit) {
 }
 }  // namespace
 
-Rigidbody::Rigidbody() : state_(std::make_unique<detail::BodyState>()) { detail::EnsureBulletAllocator(); }
+Rigidbody::Rigidbody() : state_(std::make_unique<detail::BodyState>()) {
+    detail::EnsureBulletAllocator();
+    detail::KeepRoomForOneObject();
+}
 
 Rigidbody::~Rigidbody() {
     if (state_->world) state_->world->RemoveBody(*this, true);
