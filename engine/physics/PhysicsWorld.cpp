@@ -442,14 +442,7 @@ struct PhysicsWorld::Impl {
     }
 
     void AddBodyObject(Rigidbody& b) {
-        BodyState& s = State(b);
-        if (!s.body) {
-            s.compound = std::make_unique<btCompoundShape>();
-            btRigidBody::btRigidBodyConstructionInfo info(b.mass(), nullptr, s.compound.get());
-            s.body = std::make_unique<btRigidBody>(info);
-            s.body->setUserPointer(&b);
-            s.body->setUserIndex(detail::UserBody);
-        }
+        BodyState& s = State(b);  // its Bullet object is made with the component
         s.body->setLinearVelocity(ToBt(b.velocity_));
         s.body->setAngularVelocity(ToBt(b.angularVelocity_));
     }
