@@ -23,6 +23,15 @@ Collider::Collider() : state_(std::make_unique<detail::ColliderState>()), id_(g_
     detail::KeepRoomForOneObject();
 }
 
+void Collider::PrepareOwnObject() {
+    if (state_->object) return;
+    // The shape is set when it enters a world.
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, nullptr);
+    state_->object = std::make_unique<btRigidBody>(info);
+    state_->object->setUserPointer(this);
+    state_->object->setUserIndex(detail::UserCollider);
+}
+
 Collider::~Collider() {
     if (state_->world) state_->world->RemoveCollider(*this, true);
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/io/Template.hpp"
 #include "framework/managers/NodeTypes.hpp"
 
@@ -38,6 +39,9 @@ void Pool::CreateElement() {
     node->SetPool(this);
     node->SetPooled(false);
     node->KeepRoomForChildren();
+    colliders_.clear();
+    go.GetComponentsInChildren(colliders_, true);
+    for (engine::Collider* c : colliders_) c->PrepareOwnObject();
     node->OnPooledCopyMade();
     elements_.push_back(node);
     ++capacity_;
