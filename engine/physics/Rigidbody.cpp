@@ -29,6 +29,9 @@ Rigidbody::Rigidbody() : state_(std::make_unique<detail::BodyState>()) {
     state_->body = std::make_unique<btRigidBody>(info);
     state_->body->setUserPointer(this);
     state_->body->setUserIndex(detail::UserBody);
+    // Room in its collider lists for the few colliders a piece has.
+    state_->solids.reserve(4);
+    state_->children.reserve(4);
 }
 
 Rigidbody::~Rigidbody() {
