@@ -20,6 +20,16 @@ btTransform ColliderWorldPose(const Collider& c) {
 
 Collider::Collider() : state_(std::make_unique<detail::ColliderState>()), id_(g_nextColliderId++) {
     detail::EnsureBulletAllocator();
+    detail::KeepRoomForOneObject();
+}
+
+void Collider::PrepareOwnObject() {
+    if (state_->object) return;
+    // The shape is set when it enters a world.
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, nullptr);
+    state_->object = std::make_unique<btRigidBody>(info);
+    state_->object->setUserPointer(this);
+    state_->object->setUserIndex(detail::UserCollider);
 }
 
 Collider::~Collider() {

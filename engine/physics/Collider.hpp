@@ -51,6 +51,10 @@ public:
     uint32_t id() const { return id_; }
     // In a PhysicsWorld at the moment.
     bool inWorld() const;
+    // Makes now the Bullet object a collider standing alone in a world takes (one with no
+    // body above it, a trigger, or a body's part while its body is out), so its first
+    // entry takes nothing from the heap; pools call it on the copies they make.
+    void PrepareOwnObject();
 
     // Offset of the shape in the object's local space (zero for meshes).
     virtual Vector3 shapeCenter() const { return Vector3(0.0f); }

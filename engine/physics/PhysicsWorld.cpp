@@ -95,6 +95,29 @@ void BulletFree(void* p) {
 }
 }  // namespace
 
+void KeepRoomForOneObject() {
+    // Its broadphase proxy and two tree nodes (its leaf and the inner node above it): the
+    // lists then hold room for every object made even when all of them are in the world
+    // at once, so a race reaching a new peak mid-way takes nothing. Fresh blocks, put
+    // straight on the lists (taking and giving back would only cycle one already there).
+    // Both are made 16-aligned, for which Bullet asks for a pointer and 15 bytes more.
+    constexpr size_t aligned = sizeof(void*) + 15;
+    const size_t sizes[] = {sizeof(btDbvtProxy) + aligned, sizeof(btDbvtNode) + aligned, sizeof(btDbvtNode) + aligned};
+    BlockLists& l = Lists();
+    std::lock_guard<std::mutex> g(l.lock);
+    for (size_t size : sizes) {
+        size_t cls = (size + kGranule - 1) / kGranule;
+        auto* head = static_cast<std::byte*>(::operator new(kGranule + std::max<size_t>(cls, 1) * kGranule));
+        *reinterpret_cast<size_t*>(head) = cls;
+        auto* b = reinterpret_cast<FreeBlock*>(head);
+        b->next = l.free[cls];
+        l.free[cls] = b;
+#if defined(LEAPLINE_ASAN)
+        ASAN_POISON_MEMORY_REGION(head + kGranule, std::max<size_t>(cls, 1) * kGranule);
+#endif
+    }
+}
+
 void EnsureBulletAllocator() {
     static const bool routed = [] {
         btAlignedAllocSetCustom(BulletAlloc, BulletFree);
@@ -419,14 +442,7 @@ struct PhysicsWorld::Impl {
     }
 
     void AddBodyObject(Rigidbody& b) {
-        BodyState& s = State(b);
-        if (!s.body) {
-            s.compound = std::make_unique<btCompoundShape>();
-            btRigidBody::btRigidBodyConstructionInfo info(b.mass(), nullptr, s.compound.get());
-            s.body = std::make_unique<btRigidBody>(info);
-            s.body->setUserPointer(&b);
-            s.body->setUserIndex(detail::UserBody);
-        }
+        BodyState& s = State(b);  // its Bullet object is made with the component
         s.body->setLinearVelocity(ToBt(b.velocity_));
         s.body->setAngularVelocity(ToBt(b.angularVelocity_));
     }

@@ -19,7 +19,20 @@ Vector3 Mask(const Vector3& v, uint32_t constraints, uint32_t firstBit) {
 }
 }  // namespace
 
-Rigidbody::Rigidbody() : state_(std::make_unique<detail::BodyState>()) { detail::EnsureBulletAllocator(); }
+Rigidbody::Rigidbody() : state_(std::make_unique<detail::BodyState>()) {
+    detail::EnsureBulletAllocator();
+    detail::KeepRoomForOneObject();
+    // The Bullet object and its compound shape are made with the component (a pooled piece
+    // first thrown mid-race made them then); entering a world sets them up each time.
+    state_->compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(mass(), nullptr, state_->compound.get());
+    state_->body = std::make_unique<btRigidBody>(info);
+    state_->body->setUserPointer(this);
+    state_->body->setUserIndex(detail::UserBody);
+    // Room in its collider lists for the few colliders a piece has.
+    state_->solids.reserve(4);
+    state_->children.reserve(4);
+}
 
 Rigidbody::~Rigidbody() {
     if (state_->world) state_->world->RemoveBody(*this, true);

@@ -213,6 +213,9 @@ void ParticleSystem::VisitFields(FieldVisitor& v) {
     v.Field("rotationOverLifetime", rotF);
     v.Enum("renderMode", renderMode, {{"Billboard", ParticleRenderMode::Billboard}, {"Mesh", ParticleRenderMode::Mesh}});
     MeshByName(v, "renderMesh", renderMesh);
+    // Room for as many particles as the system may hold, taken when its copy is made (a
+    // pooled effect's first bursts mid-race took it bit by bit).
+    if (particles_.capacity() == 0) particles_.reserve(static_cast<size_t>(std::clamp(main.maxParticles, 0, 256)));
 }
 
 void TrailRenderer::VisitFields(FieldVisitor& v) {

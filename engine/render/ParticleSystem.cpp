@@ -50,6 +50,17 @@ void ParticleSystem::OnLiveChanged(bool live) {
     }
 }
 
+namespace {
+// The systems below one being played, stopped or cleared with its children: a list kept
+// for every such call (the children are called without theirs, so it is never in use twice).
+std::vector<ParticleSystem*>& Below(ParticleSystem& system) {
+    static std::vector<ParticleSystem*> found;
+    found.clear();
+    system.gameObject().GetComponentsInChildren(found);
+    return found;
+}
+}  // namespace
+
 void ParticleSystem::Restart() {
     particles_.clear();
     time_ = 0;
@@ -64,7 +75,7 @@ void ParticleSystem::Play(bool withChildren) {
         emitAccumulator_ = 0;
     }
     if (withChildren) {
-        for (auto* p : gameObject().GetComponentsInChildren<ParticleSystem>())
+        for (auto* p : Below(*this))
             if (p != this) p->Play(false);
     }
 }
@@ -76,14 +87,14 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
         playing_ = false;
     }
     if (withChildren)
-        for (auto* p : gameObject().GetComponentsInChildren<ParticleSystem>())
+        for (auto* p : Below(*this))
             if (p != this) p->Stop(false, clear);
 }
 
 void ParticleSystem::Clear(bool withChildren) {
     particles_.clear();
     if (withChildren)
-        for (auto* p : gameObject().GetComponentsInChildren<ParticleSystem>())
+        for (auto* p : Below(*this))
             if (p != this) p->Clear(false);
 }
 

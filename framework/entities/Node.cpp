@@ -47,13 +47,26 @@ void Node::Start() {
 void Node::OnEnable() { isPaused_ = false; }
 void Node::OnDisable() { StopTweens(true, false); }
 
+std::vector<Node*>& Node::NodesBelow(bool includeInactive) {
+    // Each node its own list: the nodes below walk theirs in turn.
+    childNodes_.clear();
+    gameObject().GetComponentsInChildren(childNodes_, includeInactive);
+    return childNodes_;
+}
+
+void Node::KeepRoomForChildren() {
+    NodesBelow(true);
+    audioNodes_.clear();
+    gameObject().GetComponentsInChildren(audioNodes_, true);
+}
+
 void Node::SubscribeChildren() {
-    for (Node* n : gameObject().GetComponentsInChildren<Node>(true))
+    for (Node* n : NodesBelow(true))
         if (n != this) n->Subscribe();
 }
 
 void Node::UnsubscribeChildren() {
-    for (Node* n : gameObject().GetComponentsInChildren<Node>(true))
+    for (Node* n : NodesBelow(true))
         if (n != this) n->Unsubscribe();
 }
 
@@ -109,7 +122,7 @@ void Node::Pause() {
     isPaused_ = true;
     PauseTweens();
     // Nodes below pause their own children in turn; already paused ones stop early.
-    for (Node* n : gameObject().GetComponentsInChildren<Node>(false))
+    for (Node* n : NodesBelow(false))
         if (n != this) n->Pause();
 }
 
@@ -117,7 +130,7 @@ void Node::Resume() {
     if (!isPaused_) return;
     isPaused_ = false;
     ResumeTweens();
-    for (Node* n : gameObject().GetComponentsInChildren<Node>(false))
+    for (Node* n : NodesBelow(false))
         if (n != this) n->Resume();
 }
 

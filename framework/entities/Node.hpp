@@ -53,6 +53,10 @@ public:
     // copy needs before its first use is done here, when the pool is filled, rather
     // than in the middle of a race when the copy is first handed out.
     virtual void OnPooledCopyMade() {}
+    // Sizes the node's kept lists (the nodes and audio nodes below it) for the copy as
+    // made, so its first subscribe, pause or return to the pool takes nothing; the pool
+    // calls it on every copy it makes.
+    void KeepRoomForChildren();
 
     // Subscribe/Unsubscribe every Node below this one (inactive included), not itself.
     void SubscribeChildren();
@@ -215,6 +219,8 @@ private:
     int poolIndex_ = 0;
     bool isPooled_ = false;
     std::vector<AudioNode*> audioNodes_;  // scratch for RemoveAudioNodes
+    std::vector<Node*> childNodes_;       // scratch for the walks of the nodes below
+    std::vector<Node*>& NodesBelow(bool includeInactive);
 };
 
 }  // namespace vantor::framework

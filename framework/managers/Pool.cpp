@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/io/Template.hpp"
 #include "framework/managers/NodeTypes.hpp"
 
@@ -37,9 +38,15 @@ void Pool::CreateElement() {
     node->SetPoolIndex(capacity_);
     node->SetPool(this);
     node->SetPooled(false);
+    node->KeepRoomForChildren();
+    colliders_.clear();
+    go.GetComponentsInChildren(colliders_, true);
+    for (engine::Collider* c : colliders_) c->PrepareOwnObject();
     node->OnPooledCopyMade();
     elements_.push_back(node);
     ++capacity_;
+    activeElements_.reserve(elements_.size());
+    clearing_.reserve(elements_.size());
 }
 
 Node* Pool::Create(const std::function<void(Node&)>& preCreate) {
@@ -76,8 +83,9 @@ void Pool::Swap(int i, int j) {
 }
 
 void Pool::Clear() {
-    std::vector<Node*> snapshot = activeElements_;
-    for (Node* n : snapshot) n->Destroy();
+    // Destroying a node takes it out of the active list: walk a copy, kept for the next time.
+    clearing_.assign(activeElements_.begin(), activeElements_.end());
+    for (Node* n : clearing_) n->Destroy();
     activeElements_.clear();
     count_ = 0;
 }

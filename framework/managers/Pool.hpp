@@ -9,6 +9,7 @@
 #include "framework/entities/Node.hpp"
 
 namespace engine {
+class Collider;
 class Template;
 }
 
@@ -65,6 +66,8 @@ private:
     int capacity_ = 0;
     std::vector<Node*> elements_;
     std::vector<Node*> activeElements_;
+    std::vector<Node*> clearing_;               // scratch for Clear
+    std::vector<engine::Collider*> colliders_;  // scratch for CreateElement
 };
 
 }  // namespace vantor::framework

@@ -85,6 +85,9 @@ struct BodyState {
 // Routes Bullet's heap through operator new (so allocation counters see it); must run
 // before the first Bullet object is made.
 void EnsureBulletAllocator();
+// Adds to the recycler's lists the blocks one collision object takes in the broadphase;
+// each collider and body does when it is made.
+void KeepRoomForOneObject();
 
 // The shape's pose for a collider: its transform with the centre offset applied.
 btTransform ColliderWorldPose(const Collider& c);

@@ -189,12 +189,13 @@ void CameraMain::Drift() {
     float a = 3.0f * s + 0.2f;
     auto& rnd = engine::Random::Global();
     Vector3 target(rnd.Range(-a, a), rnd.Range(-a, a) * 1.2f, 0.0f);
-    Vector3 start = floatingPosition;
+    driftFrom_ = floatingPosition;
+    driftTo_ = target;
     float k = std::clamp(5.0f * s, 0.2f, 0.8f);
-    float duration = (1.0f - k) * (7.0f * math::Length(target - start)) + 1.0f;
+    float duration = (1.0f - k) * (7.0f * math::Length(target - driftFrom_)) + 1.0f;
     Sequence({Name(floatingTweenName),
               Value(duration, 0.0f, 1.0f,
-                    [this, start, target](float t) { floatingPosition = start + (target - start) * t; })
+                    [this](float t) { floatingPosition = driftFrom_ + (driftTo_ - driftFrom_) * t; })
                   .SetEase(Ease::InOutSine),
               Finish([this] { isFloatingChangeNeeded = false; })});
 }

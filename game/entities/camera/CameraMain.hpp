@@ -29,6 +29,8 @@ public:
 
     engine::Vector3 currentPositionDamping{0.0f};
     engine::Vector3 floatingPosition{0.0f};
+    // The drift under way, from and to (kept here: a tween callback holding both took heap).
+    engine::Vector3 driftFrom_{0.0f}, driftTo_{0.0f};
     bool isLevelFinished = false;
     bool isFloatingChangeNeeded = false;
     engine::Tween fieldSequence;

@@ -99,10 +99,13 @@ struct AutoPlayer::Flight {
         f.apexAt = f.landing * 0.48f;
         return f;
     }
-    static Flight Hop(float forward) {
+    // Made again on every call into one flight that keeps its list's room: valid until the next call.
+    static const Flight& Hop(float forward) {
         // The jump frame moves in the run (speed, no gravity), then the fall: move, then
         // gravity, the forward speed easing towards the running speed.
-        Flight f;
+        static Flight f;
+        f.hop.clear();
+        f.hop.reserve(200);
         const auto& s = Settings();
         float vy = s.characterDoubleJumpForceY, vz = forward, y = 0, z = 0;
         for (int i = 0; i < 200; ++i) {
@@ -394,7 +397,7 @@ void AutoPlayer::OnUpdate() {
     if (!canVault && player->isJumpAvailable && next->top <= hopClearance && next->nearSide <= hopReach) {
         // The air jump sets its own forward speed (unless the racer stands still).
         const float forward = player->zSpeedModification > 0 ? Settings().characterDoubleJumpForceZ : 0.0f;
-        const Flight hop = Flight::Hop(forward);
+        const Flight& hop = Flight::Hop(forward);
         if (IsClear(hop, hazards) || !IsClear(hop, hazards, 1, step)) Press(false);
     }
 }

@@ -10,21 +10,37 @@ namespace vantor::application::entities {
 
 void CharacterCubes::AwakeEntity() {
     Element::AwakeEntity();
-    cubes.clear();
-    for (auto* n : gameObject().GetComponentsInChildren<framework::Node>(true))
-        if (n != this) cubes.push_back(n);
+    if (!cubes.empty()) return;  // found when the pool made the copy
+    gameObject().GetComponentsInChildren(cubes, true);
+    std::erase(cubes, static_cast<framework::Node*>(this));
     if (!cubes.empty()) startScale = cubes.front()->GetScale();
+}
+
+namespace {
+const std::vector<engine::Color>* CubeColors() {
+    try {
+        return &managers::SettingsManager::application().characterCubeColors;
+    } catch (...) {
+        return nullptr;  // no settings loaded (tools, tests): keep the material's colour
+    }
+}
+}  // namespace
+
+void CharacterCubes::OnPooledCopyMade() {
+    Element::OnPooledCopyMade();
+    // The cubes and their own materials (each cube is given a colour of its own) are made
+    // with the copy, not when a racer first falls apart mid-race.
+    AwakeEntity();
+    const std::vector<engine::Color>* colors = CubeColors();
+    if (!colors || colors->empty()) return;
+    for (framework::Node* cube : cubes)
+        if (auto* r = cube->gameObject().GetComponent<engine::MeshRenderer>()) r->material();
 }
 
 void CharacterCubes::OnCreate() {
     Element::OnCreate();
     auto& random = engine::Random::Global();
-    const std::vector<engine::Color>* colors = nullptr;
-    try {
-        colors = &managers::SettingsManager::application().characterCubeColors;
-    } catch (...) {
-        colors = nullptr;  // no settings loaded (tools, tests): keep the material's colour
-    }
+    const std::vector<engine::Color>* colors = CubeColors();
     for (framework::Node* cube : cubes) {
         cube->ResetTransform();
         cube->ResetVelocity();

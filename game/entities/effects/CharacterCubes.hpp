@@ -17,6 +17,7 @@ public:
     // One for each racer.
     int GetPoolStartElementsCount() const override { return 3; }
     void OnCreate() override;
+    void OnPooledCopyMade() override;
 
 protected:
     void AwakeEntity() override;

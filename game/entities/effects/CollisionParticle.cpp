@@ -5,9 +5,15 @@
 
 namespace vantor::application::entities {
 
+void CollisionParticle::OnPooledCopyMade() {
+    Element::OnPooledCopyMade();
+    gameObject().GetComponentsInChildren(systems_, true);
+}
+
 void CollisionParticle::OnCreate() {
     Element::OnCreate();
-    for (auto* p : gameObject().GetComponentsInChildren<engine::ParticleSystem>(true)) {
+    if (systems_.empty()) gameObject().GetComponentsInChildren(systems_, true);  // a copy made outside a pool
+    for (auto* p : systems_) {
         p->Clear(false);
         p->Play(false);
     }

@@ -1,7 +1,13 @@
 #pragma once
 // The flash of sparks where a racer touches an obstacle.
+#include <vector>
+
 #include "framework/entities/Interfaces.hpp"
 #include "game/entities/Element.hpp"
+
+namespace engine {
+class ParticleSystem;
+}
 
 namespace vantor::application::entities {
 
@@ -12,6 +18,10 @@ public:
     // A crash into a row of obstacles shows up to 10 at once.
     int GetPoolStartElementsCount() const override { return 10; }
     void OnCreate() override;
+    void OnPooledCopyMade() override;
+
+private:
+    std::vector<engine::ParticleSystem*> systems_;
 };
 
 }  // namespace vantor::application::entities

@@ -1,5 +1,6 @@
 #include "game/entities/pole/Stick.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.hpp"
@@ -67,6 +68,7 @@ void Stick::AwakeEntity() {
     if (!stickStart || !stickCenter || !stickEnd)
         throw std::logic_error("Stick <b>" + gameObject().name() + "</b> needs the pieces Start, Center and End");
     BuildSkin();
+    gameObject().GetComponentsInChildren(parts_, true);  // room for OnReset's walk
 }
 
 void Stick::BuildSkin() {
@@ -130,6 +132,10 @@ void Stick::BuildSkin() {
     mesh_->Changed();
     skin->SetSharedMesh(mesh_);
     skin->bones = graphs;
+    // The model skins carry their colours; the authored pole colour is for the plain tube.
+    skinBlock_.SetColor("_BaseColor", engine::Color::White());
+    skinModel_.reserve(64);
+    BendWornSkins();
 }
 
 void Stick::OnCreate() {
@@ -171,23 +177,51 @@ void Stick::BindToCharacter(Character* character) {
     UpdateSkin();
 }
 
-void Stick::UpdateSkin() {
+struct Stick::BentSkin {
+    std::shared_ptr<engine::Mesh> model;
+    // What the bend was made from.
+    int boneCount = 0;
+    float length = 0.0f;
+    std::vector<RestFrame> rest;
+    std::vector<engine::Matrix4> bindposes;
+    std::shared_ptr<engine::Mesh> mesh;
+    std::vector<std::shared_ptr<engine::Material>> materials;
+};
+
+managers::ItemCell* Stick::SkinCell() const {
     using managers::ItemsManager;
     using managers::ItemType;
-    if (ItemsManager::itemCells.empty()) return;
+    if (dynamic_cast<Player*>(linkedCharacter)) return ItemsManager::GetSelectedItemOfType(ItemType::Stick);
+    // Bots carry the second pole of the store (the first when there is one only).
     managers::ItemCell* cell = nullptr;
-    if (dynamic_cast<Player*>(linkedCharacter)) {
-        cell = ItemsManager::GetSelectedItemOfType(ItemType::Stick);
-    } else {
-        // Bots carry the second pole of the store (the first when there is one only).
-        int seen = 0;
-        for (auto& c : ItemsManager::itemCells) {
-            if (c->type() != ItemType::Stick) continue;
-            if (seen++ == 0 || seen == 2) cell = c.get();
-            if (seen == 2) break;
-        }
+    int seen = 0;
+    for (auto& c : ItemsManager::itemCells) {
+        if (c->type() != ItemType::Stick) continue;
+        if (seen++ == 0 || seen == 2) cell = c.get();
+        if (seen == 2) break;
     }
-    if (cell) SetSkinModel(cell->data.GetMesh());
+    return cell;
+}
+
+void Stick::UpdateSkin() {
+    if (managers::ItemsManager::itemCells.empty()) return;
+    if (managers::ItemCell* cell = SkinCell()) SetSkinModel(cell->data.GetMesh());
+}
+
+void Stick::BendWornSkins() {
+    if (managers::ItemsManager::itemCells.empty()) return;
+    // The bots' skin, then the player's.
+    const std::string* worn[2] = {};
+    if (managers::ItemCell* cell = SkinCell()) worn[0] = &cell->data.GetMesh();
+    if (auto* cell = managers::ItemsManager::GetSelectedItemOfType(managers::ItemType::Stick))
+        worn[1] = &cell->data.GetMesh();
+    size_t most = 1;
+    for (const std::string* name : worn) {
+        if (!name) continue;
+        auto model = engine::MeshLibrary::TryFind(*name);
+        if (model && !model->vertices().empty()) most = std::max(most, BentFor(model).materials.size());
+    }
+    skin->ReserveMaterials(most);
 }
 
 void Stick::SetSkinModel(const std::string& meshName) {
@@ -198,14 +232,30 @@ void Stick::SetSkinModel(const std::string& meshName) {
         return;
     }
     skinModel_ = meshName;
-    auto& bent = bent_[model.get()];
-    if (!bent) bent = Bend(*model);
-    skin->SetSharedMesh(bent);
-    skin->SetSharedMaterials(store::ModelMaterials(*bent));
-    // The model carries its colours; the authored pole colour is for the plain tube.
-    engine::MaterialPropertyBlock block;
-    block.SetColor("_BaseColor", engine::Color::White());
-    skin->SetPropertyBlock(block);
+    const BentSkin& bent = BentFor(model);
+    skin->SetSharedMesh(bent.mesh);
+    skin->AssignSharedMaterials(bent.materials);
+    skin->SetPropertyBlock(skinBlock_);
+}
+
+const Stick::BentSkin& Stick::BentFor(const std::shared_ptr<engine::Mesh>& model) {
+    static std::vector<BentSkin> bent;
+    auto sameRest = [](const RestFrame& a, const RestFrame& b) {
+        return a.center == b.center && a.along == b.along && a.side == b.side && a.up == b.up;
+    };
+    for (const BentSkin& b : bent)
+        if (b.model == model && b.boneCount == boneCount && b.length == length && b.bindposes == mesh_->bindposes() &&
+            std::equal(b.rest.begin(), b.rest.end(), rest_.begin(), rest_.end(), sameRest))
+            return b;
+    BentSkin& made = bent.emplace_back();
+    made.model = model;
+    made.boneCount = boneCount;
+    made.length = length;
+    made.rest = rest_;
+    made.bindposes = mesh_->bindposes();
+    made.mesh = Bend(*model);
+    made.materials = store::ModelMaterials(*made.mesh);
+    return made;
 }
 
 std::shared_ptr<engine::Mesh> Stick::Bend(const engine::Mesh& model) {

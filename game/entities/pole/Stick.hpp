@@ -7,12 +7,12 @@
 //
 // The physics here has no joints, so while the pole is held the pieces are placed by
 // this code (the carrying pose and the vault pose); only a dropped pole is simulated.
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/physics/RaycastHit.hpp"
+#include "engine/render/Material.hpp"
 #include "framework/entities/Interfaces.hpp"
 #include "game/entities/Element.hpp"
 
@@ -122,8 +122,17 @@ private:
         engine::Vector3 center, along, side, up;
     };
     std::vector<RestFrame> rest_;
-    std::map<const engine::Mesh*, std::shared_ptr<engine::Mesh>> bent_;
+    // A model bent onto this pole's bones, with the materials its parts ask for. Every copy
+    // of a pole has the same bones and rest line, so the copies share their bent models:
+    // a pole coming out of its pool in the other racers' skin finds it made.
+    struct BentSkin;
+    const BentSkin& BentFor(const std::shared_ptr<engine::Mesh>& model);
+    // The skins a racer's pole can wear now (the player's, the bots'): bent when the pool
+    // makes the copy, not when it is first handed out mid-race.
+    void BendWornSkins();
+    managers::ItemCell* SkinCell() const;
     std::string skinModel_;
+    engine::MaterialPropertyBlock skinBlock_;
     void PlaceCarried();
     void PlaceVault();
     engine::Vector3 Curve(float t) const;
