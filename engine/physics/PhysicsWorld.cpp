@@ -55,8 +55,14 @@ BlockLists& Lists() {
     return *lists;
 }
 
+size_t ClassOf(size_t size) { return (size + kGranule - 1) / kGranule; }
+// A fresh block of class `cls` with room for its header.
+std::byte* NewBlock(size_t cls) {
+    return static_cast<std::byte*>(::operator new(kGranule + std::max<size_t>(cls, 1) * kGranule));
+}
+
 void* BulletAlloc(size_t size) {
-    size_t cls = (size + kGranule - 1) / kGranule;
+    size_t cls = ClassOf(size);
     auto* head = static_cast<std::byte*>(nullptr);
     if (cls < kClasses) {
         BlockLists& l = Lists();
@@ -66,12 +72,24 @@ void* BulletAlloc(size_t size) {
             head = reinterpret_cast<std::byte*>(b);
         }
     }
-    if (!head) head = static_cast<std::byte*>(::operator new(kGranule + std::max<size_t>(cls, 1) * kGranule));
+    if (!head) head = NewBlock(cls);
 #if defined(LEAPLINE_ASAN)
     if (cls < kClasses) ASAN_UNPOISON_MEMORY_REGION(head + kGranule, std::max<size_t>(cls, 1) * kGranule);
 #endif
     *reinterpret_cast<size_t*>(head) = cls;
     return head + kGranule;
+}
+
+// Puts a block of class `cls` on its list; the caller holds the lists' lock.
+void PushFree(BlockLists& l, std::byte* head, size_t cls) {
+    auto* b = reinterpret_cast<FreeBlock*>(head);
+    b->next = l.free[cls];
+    l.free[cls] = b;
+#if defined(LEAPLINE_ASAN)
+    // A kept block is still a freed one to the sanitizer: a use after free inside
+    // Bullet is reported as it would be without the lists.
+    ASAN_POISON_MEMORY_REGION(head + kGranule, std::max<size_t>(cls, 1) * kGranule);
+#endif
 }
 
 void BulletFree(void* p) {
@@ -84,14 +102,7 @@ void BulletFree(void* p) {
     }
     BlockLists& l = Lists();
     std::lock_guard<std::mutex> g(l.lock);
-    auto* b = reinterpret_cast<FreeBlock*>(head);
-    b->next = l.free[cls];
-    l.free[cls] = b;
-#if defined(LEAPLINE_ASAN)
-    // A kept block is still a freed one to the sanitizer: a use after free inside
-    // Bullet is reported as it would be without the lists.
-    ASAN_POISON_MEMORY_REGION(head + kGranule, std::max<size_t>(cls, 1) * kGranule);
-#endif
+    PushFree(l, head, cls);
 }
 }  // namespace
 
@@ -106,15 +117,10 @@ void KeepRoomForOneObject() {
     BlockLists& l = Lists();
     std::lock_guard<std::mutex> g(l.lock);
     for (size_t size : sizes) {
-        size_t cls = (size + kGranule - 1) / kGranule;
-        auto* head = static_cast<std::byte*>(::operator new(kGranule + std::max<size_t>(cls, 1) * kGranule));
+        size_t cls = ClassOf(size);
+        std::byte* head = NewBlock(cls);
         *reinterpret_cast<size_t*>(head) = cls;
-        auto* b = reinterpret_cast<FreeBlock*>(head);
-        b->next = l.free[cls];
-        l.free[cls] = b;
-#if defined(LEAPLINE_ASAN)
-        ASAN_POISON_MEMORY_REGION(head + kGranule, std::max<size_t>(cls, 1) * kGranule);
-#endif
+        PushFree(l, head, cls);
     }
 }
 
