@@ -281,9 +281,11 @@ int AudioClip::ReadDeviceFrames(int offsetFrames, int frames, std::vector<uint8_
     s.file.clear();
     s.file.seekg(static_cast<std::streamoff>(s.layout.dataOffset + first * bytesPerSample));
     s.file.read(reinterpret_cast<char*>(s.raw.data()), static_cast<std::streamsize>(s.raw.size()));
-    // A file cut short since it was opened plays silence where its samples went.
+    // A file cut short since it was opened plays silence where its samples went (unsigned
+    // 8-bit samples are silent at 128, the other formats at 0).
     size_t got = static_cast<size_t>(std::max<std::streamsize>(0, s.file.gcount())) / bytesPerSample;
-    std::fill(s.raw.begin() + static_cast<ptrdiff_t>(got * bytesPerSample), s.raw.end(), uint8_t{0});
+    uint8_t silence = s.layout.bits == 8 ? uint8_t{128} : uint8_t{0};
+    std::fill(s.raw.begin() + static_cast<ptrdiff_t>(got * bytesPerSample), s.raw.end(), silence);
     ConvertSamples(s.layout, s.raw.data(), count, out.data());
     return n;
 }

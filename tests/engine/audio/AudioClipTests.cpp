@@ -339,4 +339,19 @@ TEST(AudioStreaming, OnlyFilesAboveTheSizeAreStreamed) {
     std::filesystem::remove(path);
 }
 
+TEST(AudioStreaming, AFileCutShortAfterOpeningPlaysSilenceWhereItsSamplesWent) {
+    for (WavLayout layout : {WavLayout{1, 8, 1}, WavLayout{1, 16, 1}, WavLayout{3, 32, 1}}) {
+        SCOPED_TRACE(layout.bits);
+        std::string path = WriteWav("cut" + std::to_string(layout.bits), layout, 8000, Music(1, 8000, 10.0f));  // over the 64 KiB read first
+        auto clip = AudioClip::Load(path, 0);
+        ASSERT_TRUE(clip && clip->streamed());
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+        std::vector<float> out(static_cast<size_t>(clip->samples()));
+        ASSERT_EQ(clip->GetData(out, 0), clip->samples());
+        EXPECT_NE(out[10], 0.0f) << "what the file still holds plays";
+        EXPECT_EQ(out.back(), 0.0f) << "what was cut off is silent";
+        std::filesystem::remove(path);
+    }
+}
+
 }  // namespace
