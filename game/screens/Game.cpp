@@ -121,6 +121,16 @@ void Game::Update() {
         if (engine::Camera* cam = framework::CameraManager::camera->GetCamera()) {
             Vector3 vp = cam->WorldToViewportPoint(player->transform().position()) +
                          Vector3(0.0f, collectedViewportOffsetY, 0.0f);
+            // A racer near the right edge still shows the whole label once it has slid out.
+            auto* screen = GetComponent<engine::RectTransform>();
+            auto* label = collectedTextBackground ? collectedTextBackground->GetComponent<engine::RectTransform>()
+                                                  : nullptr;
+            if (screen && label && label->sizeDelta().x > 0.0f) {
+                engine::Rect all = screen->worldRect();
+                float perUnit = label->worldRect().width / label->sizeDelta().x;
+                float room = (collectedSlide + label->sizeDelta().x + collectedEdgeMargin) * perUnit;
+                if (all.width > 0.0f) vp.x = std::min(vp.x, 1.0f - room / all.width);
+            }
             collectedRect->SetAnchors(engine::Vector2(vp.x, vp.y), engine::Vector2(vp.x, vp.y));
         }
     }
@@ -311,7 +321,7 @@ void Game::OnCurrencyChanged(int value) {
         if (auto* t = collectedText->GetComponent<engine::Text>(); t && collectedTextBackground)
             collectedTextBackground->SetWidth(t->preferredWidth() + 130.0f);
     }
-    box->Sequence({box->Move(0.2f, Vector3(150.0f, 0.0f, 0.0f)).SetEase(Ease::InOutQuad)});
+    box->Sequence({box->Move(0.2f, Vector3(collectedSlide, 0.0f, 0.0f)).SetEase(Ease::InOutQuad)});
     box->Sequence({box->Fade(0.2f, 1.0f).SetEase(Ease::InOutQuad), box->Delay(1.0f),
                    box->Fade(0.2f, 0.0f).SetEase(Ease::InCubic), box->Finish([box] {
                        box->SetPositionX(0.0f);

@@ -36,6 +36,8 @@ public:
     static constexpr const char* perfectHideTweenName = "perfectHide";
     // The coins label sits this far (viewport height) above the racer's feet.
     static constexpr float collectedViewportOffsetY = 0.065f;
+    static constexpr float collectedSlide = 150.0f;      // how far the "+N" label slides out
+    static constexpr float collectedEdgeMargin = 24.0f;  // kept clear at the screen's right edge
 
     std::string_view TypeName() const override { return "Vantor.Application.Screens.Game"; }
     void VisitFields(engine::FieldVisitor& v) override;
