@@ -75,7 +75,7 @@ void BenchMeter::FrameDrawn(int64_t frame, int drawCalls) {
 }
 
 void BenchMeter::FramePresented(int64_t frame, double busySeconds) {
-    if (frame == 0) firstFrame_ = SecondsSinceProcessStart();
+    if (frame == 0 && firstFrame_ < 0) firstFrame_ = SecondsSinceProcessStart();
     double now = Monotonic();
     if (measuring_) {
         ++presented_;

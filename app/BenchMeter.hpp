@@ -16,6 +16,9 @@ public:
     // Frame `frame` is on screen; its work (input, logic, drawing, present, without the
     // wait for the frame cap) took `busySeconds`.
     void FramePresented(int64_t frame, double busySeconds);
+    // A picture went on screen before frame 0 (the launch picture), `secondsSinceStart`
+    // after the start of the process: that is the first frame.
+    void FirstFramePresentedAt(double secondsSinceStart) { firstFrame_ = secondsSinceStart; }
     // The preload bar has ended (the flow left the preload screen).
     void PreloadEnded() {
         if (preloadEnded_ < 0) preloadEnded_ = SecondsSinceProcessStart();

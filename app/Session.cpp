@@ -1,5 +1,8 @@
 #include "app/Session.hpp"
 
+#include "app/BenchMeter.hpp"
+#include "app/StartupSteps.hpp"
+#include "engine/render/LaunchPicture.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/platform/NetworkState.hpp"
 #include "engine/platform/UrlOpener.hpp"
@@ -10,7 +13,7 @@
 namespace leapline {
 namespace {
 
-std::unique_ptr<engine::Platform> MakePlatform(const SessionOptions& o) {
+std::unique_ptr<engine::Platform> MakePlatform(const SessionOptions& o, double& launchShownAt) {
     if (o.headless && !o.pictures) return engine::CreateHeadlessPlatform(o.width, o.height);
     engine::WindowOptions wo;
     wo.width = o.width;
@@ -24,7 +27,19 @@ std::unique_ptr<engine::Platform> MakePlatform(const SessionOptions& o) {
     wo.offscreen = o.headless;
     // Frames of a picture run must not wait for a display refresh that is not there.
     wo.vsync = !o.headless;
-    return engine::CreateSdlPlatform(wo);
+    // The loading screen's picture goes up before the GL driver loads.
+    if (!o.headless && !o.launchPicture.empty()) {
+        wo.launchPicture = [path = o.launchPicture](std::vector<uint8_t>& rgba, int& w, int& h) {
+            return engine::LaunchPicture::Pixels(path, rgba, w, h);
+        };
+        wo.launchPictureShown = [&launchShownAt] {
+            launchShownAt = BenchMeter::SecondsSinceProcessStart();
+            StartupSteps::Mark("launch picture");
+        };
+    }
+    auto platform = engine::CreateSdlPlatform(wo);
+    StartupSteps::Mark("window and GL context");
+    return platform;
 }
 
 engine::AudioSettings Audio(const SessionOptions& o) {
@@ -38,7 +53,8 @@ engine::AudioSettings Audio(const SessionOptions& o) {
 }  // namespace
 
 Session::Session(const SessionOptions& o)
-    : platform_(MakePlatform(o)), audio_(Audio(o)), physics_(world_) {
+    : platform_(MakePlatform(o, launchShownAt_)), audio_(Audio(o)), physics_(world_) {
+    StartupSteps::Mark("sound device");
     world_.AddModule(audio_);
     world_.AddModule(animators_);
     world_.AddModule(ui_);
@@ -53,6 +69,7 @@ Session::Session(const SessionOptions& o)
     render_ = std::make_unique<engine::RenderSystem>(world_);
     if (auto atlas = engine::Resources::Find("Sprites", "atlas", ".json"))
         engine::SpriteAtlas::SetDefault(engine::SpriteAtlas::Load(atlas->path.parent_path().string()));
+    StartupSteps::Mark("render system and atlas");
     if (o.headless) {
         // A headless run is the same on every machine (the preload's length follows the
         // network) and leaves the desktop alone: links are checked and logged only.

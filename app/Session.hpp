@@ -24,6 +24,9 @@ struct SessionOptions {
     // Where the window was last time (see engine::WindowOptions).
     int x = INT_MIN, y = INT_MIN;
     std::string display;
+    // A window shows this picture (a PNG of the loading screen, decoded on a prefetch
+    // worker) as soon as it is mapped, before its GL context is made; empty for none.
+    std::string launchPicture;
 };
 
 class Session {
@@ -35,8 +38,12 @@ public:
     engine::Platform& platform() { return *platform_; }
     engine::AudioSystem& audio() { return audio_; }
     engine::RenderSystem* render() { return render_.get(); }
+    // Seconds from the start of the process to the launch picture's present; -1 when
+    // none was shown.
+    double launchPictureShownAt() const { return launchShownAt_; }
 
 private:
+    double launchShownAt_ = -1;
     std::unique_ptr<engine::Platform> platform_;
     engine::World world_;
     engine::AudioSystem audio_;

@@ -15,6 +15,7 @@
 #include "app/CommandLine.hpp"
 #include "app/FrameRecorder.hpp"
 #include "app/Session.hpp"
+#include "app/StartupSteps.hpp"
 #include "engine/audio/AudioRecorder.hpp"
 #include "app/WindowMemory.hpp"
 #include "engine/core/Log.hpp"
@@ -28,6 +29,7 @@
 #include "engine/platform/InputRecorder.hpp"
 #include "engine/platform/InputScript.hpp"
 #include "engine/platform/Runner.hpp"
+#include "engine/render/LaunchPicture.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Texture.hpp"
 #include "framework/events/EventTrace.hpp"
@@ -45,6 +47,7 @@
 
 int main(int argc, char** argv) {
     using namespace engine;
+    leapline::StartupSteps::Mark("main");
     // Large buffers (decoded pictures and sounds, file contents) get pages of their own and
     // give them back when freed; left to itself the allocator raises that bar after the
     // first big free and keeps later ones resident for the whole run.
@@ -109,7 +112,11 @@ int main(int argc, char** argv) {
         // Layers first: templates resolve layer names when they are parsed.
         LayerSettings::Load();
         // The sprite atlas and the authored data are read on a worker while the window
-        // and the sound device open; the loaders below take what it has parsed.
+        // and the sound device open; the loaders below take what it has parsed. A window
+        // first shows the loading screen's picture, so that is decoded first.
+        std::optional<Resources::Entry> launchPicture;
+        if (!cl.headless && (launchPicture = Resources::Find("Sprites", "launch", ".png")))
+            LaunchPicture::Prefetch(launchPicture->path.string());
         if (auto atlas = Resources::Find("Sprites", "atlas", ".json"))
             Texture::PrefetchPng((atlas->path.parent_path() / "atlas.png").string());
         Prefetch::AddYamlFolders({"Settings", "Pipelines", "Templates", "GenerationData", "Locations", "ColorSchemes"});
@@ -124,6 +131,7 @@ int main(int argc, char** argv) {
         so.fullscreen = cl.fullscreen;
         so.width = cl.windowWidth;
         so.height = cl.windowHeight;
+        if (launchPicture) so.launchPicture = launchPicture->path.string();
         // A window comes back where the player left it; flags given now win.
         if (!cl.headless) leapline::WindowMemory::Apply(Preferences::Shared(), cl.windowGiven, cl.fullscreenGiven, so);
         std::unique_ptr<leapline::FrameRecorder> frameRecorder;
@@ -159,6 +167,7 @@ int main(int argc, char** argv) {
         if (!cl.ads.empty()) vantor::framework::services::Ad::StoreState(cl.ads == "on" ? vantor::framework::services::Ad::State::Enabled
                                                                                         : vantor::framework::services::Ad::State::Disabled);
         vantor::application::Startup::Run(world);
+        leapline::StartupSteps::Mark("managers");
         Prefetch::Finish();
         if (!cl.quality.empty()) {
             using vantor::framework::PerformanceManager;
@@ -198,6 +207,7 @@ int main(int argc, char** argv) {
         // Start-up builds the first level a second in; measure the frames after that.
         int64_t warmup = cl.bench ? (cl.frames > 0 ? std::min<int64_t>(300, cl.frames / 4) : 300) : -1;
         leapline::BenchMeter meter(!cl.headless);
+        if (session.launchPictureShownAt() >= 0) meter.FirstFramePresentedAt(session.launchPictureShownAt());
         bool shotTaken = false;
         int64_t shotAt = cl.screenshotAt >= 0 ? cl.screenshotAt : (cl.frames > 0 ? cl.frames - 1 : -1);
         engine::RenderSystem* render = session.render();
@@ -235,6 +245,7 @@ int main(int argc, char** argv) {
         if (cl.bench) {
             engine::Platform& platform = session.platform();
             runner.afterPresent = [&meter, &runner, &platform](int64_t frame) {
+                if (frame == 0) leapline::StartupSteps::Mark("frame 0");
                 meter.FramePresented(frame, platform.Now() - runner.frameStartedAt());
             };
         }
@@ -249,6 +260,7 @@ int main(int argc, char** argv) {
             std::string name = preset >= 0 && size_t(preset) < presets.size() ? presets[size_t(preset)].name : "none";
             std::printf("%s\n", meter.Report(leapline::AllocationCount(), name).c_str());
             std::printf("%s\n", vantor::application::entities::FramingMeter::Report().c_str());
+            if (!cl.headless) std::printf("bench start-up: %s\n", leapline::StartupSteps::Report().c_str());
         }
         if (frameRecorder && !frameRecorder->Finish()) return 1;
         if (!cl.screenshot.empty() && !shotTaken) {

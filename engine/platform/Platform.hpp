@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -36,6 +37,13 @@ struct WindowOptions {
     // Keep a portrait shape in a wider window: a centred view with bars of the sky
     // colour at the sides, input mapped into the view (the game asks for it).
     bool letterbox = false;
+    // The window's first picture, put up as soon as the window is mapped and before the
+    // GL context is made (loading the GL driver and its first draw take a good part of
+    // the start). Asked for once: it fills RGBA rows, top first, or returns false for
+    // none. Drawn over the view; skipped when the view's shape is not the picture's.
+    std::function<bool(std::vector<uint8_t>& rgba, int& width, int& height)> launchPicture;
+    // Called once the launch picture is on screen.
+    std::function<void()> launchPictureShown;
 };
 
 // Pixels of the window's drawable, origin bottom left (GL's convention).

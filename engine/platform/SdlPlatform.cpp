@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -32,8 +33,6 @@ public:
             throw PlatformError(std::string("cannot open a window (no display?): ") + SDL_GetError() +
                                 "; run with --headless to play without one");
         }
-        // Controllers belong to a player at a window; offscreen runs stay deterministic.
-        if (!o.offscreen) GameControllers::Open();
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         fullscreen_ = o.fullscreen;
@@ -45,6 +44,9 @@ public:
             SDL_Quit();
             throw PlatformError("cannot create an OpenGL 3.3 or GLES 3.0 window: " + err);
         }
+        // Controllers belong to a player at a window; offscreen runs stay deterministic.
+        // Opened once the launch picture is up: their device scan can wait.
+        if (!o.offscreen) GameControllers::Open();
         SetVsync(o.vsync);
         SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
         SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
@@ -184,6 +186,10 @@ private:
         StartPlacement(x, y);
         SDL_Window* w = SDL_CreateWindow(options_.title.c_str(), x, y, options_.width, options_.height, flags);
         if (!w) return nullptr;
+        if (options_.launchPicture) {
+            ShowLaunchPicture(w);
+            options_.launchPicture = nullptr;
+        }
         context_ = SDL_GL_CreateContext(w);
         if (!context_) {
             SDL_DestroyWindow(w);
@@ -192,6 +198,32 @@ private:
         SDL_GL_MakeCurrent(w, context_);
         es_ = es;
         return w;
+    }
+
+    // Through the window's own framebuffer (SDL's X11 shared-memory image, not a GL
+    // renderer): the GL context made next takes the window over with its first present.
+    void ShowLaunchPicture(SDL_Window* w) {
+        std::vector<uint8_t> rgba;
+        int pw = 0, ph = 0;
+        if (!options_.launchPicture(rgba, pw, ph) || pw <= 0 || ph <= 0 || rgba.size() < size_t(pw) * size_t(ph) * 4) return;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w, &ww, &wh);
+        PixelRect view = options_.letterbox ? LetterboxRect(ww, wh) : PixelRect{0, 0, ww, wh};
+        const double shape = double(view.width) / double(std::max(1, view.height)), pictureShape = double(pw) / double(ph);
+        if (std::abs(shape - pictureShape) > 0.01 * pictureShape) return;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_Surface* screen = SDL_GetWindowSurface(w);
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), pw, ph, 32, pw * 4, SDL_PIXELFORMAT_RGBA32);
+        if (screen && picture) {
+            SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+            SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+            SDL_Rect to{view.x, 0, view.width, view.height};
+            if ((pw == view.width && ph == view.height ? SDL_BlitSurface(picture, nullptr, screen, &to)
+                                                       : SDL_BlitScaled(picture, nullptr, screen, &to)) == 0)
+                if (SDL_UpdateWindowSurface(w) == 0 && options_.launchPictureShown) options_.launchPictureShown();
+        }
+        if (picture) SDL_FreeSurface(picture);
+        SDL_ClearError();
     }
 
     void HandleWindowEvent(const SDL_WindowEvent& w) {

@@ -308,4 +308,29 @@ TEST_F(DesktopWindow, TheMenuNamesTheControllerWhileOneIsPluggedIn) {
     EXPECT_GT(green[1], 0.002) << "a controller is plugged in: the hint names (A)";
 }
 
+// The loading screen's picture is on screen before the GL driver loads, wherever the
+// view has the picture's shape (a letterboxed landscape window too); a taller view lays
+// the screen out differently and waits for the first frame instead.
+TEST_F(DesktopWindow, TheLoadingScreensPictureIsUpBeforeTheGlContextWhereTheViewHasItsShape) {
+    const std::string data = Artefact("desktop.launch.data");
+    const struct {
+        const char* window;
+        bool shown;
+    } cases[] = {{"540x960", true}, {"1200x675", true}, {"540x1200", false}};
+    for (const auto& c : cases) {
+        SeedSave(data);
+        const std::string out = Shell(std::string(LEAPLINE_BINARY) + " --bench --frames 3 --window " + c.window +
+                                      " --seed 1 --data-dir '" + data + "' 2>&1");
+        const size_t steps = out.find("bench start-up:");
+        ASSERT_NE(steps, std::string::npos) << c.window << ": " << out;
+        const std::string line = out.substr(steps, out.find('\n', steps) - steps);
+        const size_t picture = line.find("launch picture"), context = line.find("window and GL context");
+        ASSERT_NE(context, std::string::npos) << line;
+        if (c.shown)
+            EXPECT_LT(picture, context) << c.window << ": " << line;
+        else
+            EXPECT_EQ(picture, std::string::npos) << c.window << ": " << line;
+    }
+}
+
 }  // namespace
