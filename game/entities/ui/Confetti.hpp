@@ -19,7 +19,11 @@ public:
     bool isPlaying() const { return playing_; }
 
 private:
+    // The node's pieces (and itself), refilled on each play and stop into the kept room.
+    std::vector<framework::Node*>& Pieces();
+
     bool playing_ = false;
+    std::vector<framework::Node*> pieces_;
 };
 
 }  // namespace vantor::application::entities
