@@ -7,6 +7,7 @@ namespace vantor::application::entities {
 
 class Confetti : public framework::Node {
 public:
+    Confetti() { pieces_.reserve(64); }  // room for its paper, listed on the first play
     std::string_view TypeName() const override { return "Vantor.Application.Entities.Confetti"; }
     void VisitFields(engine::FieldVisitor& v) override;
 
