@@ -261,6 +261,8 @@ struct PhysicsWorld::Impl {
         dynamics.setGravity(ToBt(o.gravity_));
         collision.contacts.reserve(8);
         dynamics.KeepRoom();
+        colliders.reserve(kWorldObjects);
+        bodies.reserve(kStepBodies);
         raw.reserve(kStepContacts);
         for (auto* pairs : {&prev, &cur}) pairs->reserve(kStepContacts);
         for (auto* points : {&prevPoints, &curPoints}) points->reserve(kStepContacts);

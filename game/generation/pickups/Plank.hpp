@@ -21,7 +21,10 @@ class Plank;
 class PlankBar : public framework::Node {
 public:
     static constexpr std::string_view materialFinalColorName = "_FinalColor";
-    PlankBar() { mpBlock_.Reserve(1); }
+    PlankBar() {
+        mpBlock_.Reserve(1);
+        renderers_.reserve(4);
+    }
     engine::Color defaultColor{1.0f, 0.84f, 0.25f, 0.0f};
     engine::Color completeColor{0.25f, 0.9f, 0.35f, 0.6f};
     engine::Color failColor{1.0f, 0.2f, 0.2f, 0.6f};
