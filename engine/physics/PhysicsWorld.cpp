@@ -196,7 +196,7 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 }
 
 // Room kept for a race's busiest step, well above what the longest courses reach (about
-// 40 solver bodies, 130 contact constraints, 130 contact points, 600 objects in the world).
+// 40 solver bodies, 130 contact constraints, 130 contact points, 130 objects in the world).
 // Bullet sizes most of its step arrays to the exact count each time one grows, so every
 // new peak of a race took a fresh block from the heap; with this room none does.
 constexpr int kStepBodies = 128;
