@@ -8,7 +8,12 @@
 namespace engine {
 namespace {
 std::vector<Animator*>& Live() {
-    static std::vector<Animator*> live;
+    // Made with room for a race's animators: a new peak mid-race takes nothing.
+    static std::vector<Animator*> live = [] {
+        std::vector<Animator*> list;
+        list.reserve(256);
+        return list;
+    }();
     return live;
 }
 }  // namespace

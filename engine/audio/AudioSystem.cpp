@@ -572,6 +572,7 @@ struct AudioSystem::Impl {
 
 AudioSystem::AudioSystem(const AudioSettings& settings) : impl_(std::make_unique<Impl>()) {
     impl_->settings = settings;
+    impl_->sources.reserve(256);  // a race keeps about 30 sources live
     bool open = false;
     if (settings.device == AudioDevice::Default) {
         open = impl_->OpenDefault();

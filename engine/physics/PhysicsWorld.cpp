@@ -27,6 +27,8 @@
 #include "PhysicsState.hpp"
 #include "engine/physics/Rigidbody.hpp"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 namespace engine {
 
 using detail::BodyState;
@@ -193,15 +195,50 @@ btDefaultCollisionConstructionInfo PoolSizes() {
     return info;
 }
 
+// Room kept for a race's busiest step, well above what the longest courses reach (about
+// 40 solver bodies, 130 contact constraints, 130 contact points, 130 objects in the world).
+// Bullet sizes most of its step arrays to the exact count each time one grows, so every
+// new peak of a race took a fresh block from the heap; with this room none does.
+constexpr int kStepBodies = 128;
+constexpr int kStepContacts = 256;
+constexpr int kWorldObjects = 2048;
+// Sweep and ray lists the callers keep: the busiest sweep collects about 8 hits.
+constexpr size_t kQueryHits = 32;
+
+struct Solver : btSequentialImpulseConstraintSolver {
+    Solver() {
+        m_tmpSolverBodyPool.reserve(kStepBodies);
+        m_tmpSolverContactConstraintPool.reserve(kStepContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(kStepContacts);
+        m_orderTmpConstraintPool.reserve(2 * kStepContacts);  // contacts and their friction
+        m_orderFrictionConstraintPool.reserve(kStepContacts);
+    }
+};
+
+struct Dispatcher : btCollisionDispatcher {
+    explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        m_manifoldsPtr.reserve(PoolSizes().m_defaultMaxPersistentManifoldPoolSize);
+    }
+};
+
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void KeepRoom() {
+        m_collisionObjects.reserve(kWorldObjects);
+        // The island pass sizes its union-find to the objects in the world.
+        getSimulationIslandManager()->getUnionFind().allocate(kWorldObjects);
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config{PoolSizes()};
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    Solver solver;
+    DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     std::vector<Collider*> colliders;
@@ -223,6 +260,13 @@ struct PhysicsWorld::Impl {
         dynamics.setForceUpdateAllAabbs(false);
         dynamics.setGravity(ToBt(o.gravity_));
         collision.contacts.reserve(8);
+        dynamics.KeepRoom();
+        colliders.reserve(kWorldObjects);
+        bodies.reserve(kStepBodies);
+        raw.reserve(kStepContacts);
+        for (auto* pairs : {&prev, &cur}) pairs->reserve(kStepContacts);
+        for (auto* points : {&prevPoints, &curPoints}) points->reserve(kStepContacts);
+        for (auto* list : {&exits, &enters, &stays}) list->reserve(kStepContacts);
     }
 
     static Rigidbody* BodyOf(const btCollisionObject* o) {
@@ -1129,6 +1173,7 @@ size_t PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
                                 float maxDistance, LayerMask mask, QueryTriggers triggers) const {
     ++queryCount_;
     hits.clear();
+    if (hits.capacity() < kQueryHits) hits.reserve(kQueryHits);
     Vector3 dir = math::Normalize(direction);
     float length = std::min(maxDistance, MaxQueryDistance);
     if (dir == Vector3(0.0f) || !(length > 0)) return 0;
@@ -1186,6 +1231,7 @@ size_t PhysicsWorld::BoxCastAll(const Vector3& center, const Vector3& halfExtent
                                 LayerMask mask, QueryTriggers triggers) const {
     ++queryCount_;
     hits.clear();
+    if (hits.capacity() < kQueryHits) hits.reserve(kQueryHits);
     SweepCallback cb;
     cb.mask = mask;
     cb.triggers = triggers;

@@ -82,14 +82,15 @@ void Material::SetSearchRoots(std::vector<std::string> roots) { registry().roots
 
 void Material::ClearRegistry() { registry().materials.clear(); }
 
-std::shared_ptr<Material> Material::TryFind(const std::string& name) {
+std::shared_ptr<Material> Material::TryFind(std::string_view name) {
     auto& r = registry();
     if (auto it = r.materials.find(name); it != r.materials.end()) return it->second;
+    std::string key(name);
     for (const auto& root : r.roots) {
-        std::filesystem::path p = std::filesystem::path(root) / "Materials" / (name + ".yaml");
+        std::filesystem::path p = std::filesystem::path(root) / "Materials" / (key + ".yaml");
         if (std::filesystem::exists(p)) {
-            auto m = Load(p.string(), name);
-            r.materials[name] = m;
+            auto m = Load(p.string(), key);
+            r.materials[key] = m;
             return m;
         }
     }

@@ -43,7 +43,7 @@ public:
     // folder. Throws std::runtime_error "Material '<name>' not found ..." otherwise.
     static std::shared_ptr<Material> Find(const std::string& name);
     // Null instead of throwing.
-    static std::shared_ptr<Material> TryFind(const std::string& name);
+    static std::shared_ptr<Material> TryFind(std::string_view name);
     static void Register(const std::string& name, std::shared_ptr<Material> material);
     // Folders searched by Find (each holding a Materials/ folder); the first wins.
     static void SetSearchRoots(std::vector<std::string> roots);
@@ -119,6 +119,8 @@ public:
     bool HasProperty(std::string_view property) const;
     bool isEmpty() const { return sheet_.empty(); }
     void Clear() { sheet_.Clear(); }
+    // Room for this many values, so setting up to that many takes nothing from the heap.
+    void Reserve(size_t count) { sheet_.Reserve(count); }
     const PropertySheet& sheet() const { return sheet_; }
 
 private:

@@ -22,7 +22,7 @@ Registry& registry() {
     return r;
 }
 
-std::shared_ptr<Mesh> BuiltIn(const std::string& name) {
+std::shared_ptr<Mesh> BuiltIn(std::string_view name) {
     if (name == "Cube") return Primitives::Box();
     if (name == "Sphere") return Primitives::Sphere(0.5f, 12, 8);
     if (name == "Cylinder") return Primitives::Cylinder(0.5f, 2.0f, 12);
@@ -94,19 +94,20 @@ void MeshLibrary::Register(const std::string& name, std::shared_ptr<Mesh> mesh) 
 void MeshLibrary::SetSearchRoots(std::vector<std::string> roots) { registry().roots = std::move(roots); }
 void MeshLibrary::ClearRegistry() { registry().meshes.clear(); }
 
-std::shared_ptr<Mesh> MeshLibrary::TryFind(const std::string& name) {
+std::shared_ptr<Mesh> MeshLibrary::TryFind(std::string_view name) {
     auto& r = registry();
     if (auto it = r.meshes.find(name); it != r.meshes.end()) return it->second;
     std::shared_ptr<Mesh> m;
+    std::string key(name);
     for (const auto& root : r.roots) {
-        std::filesystem::path p = std::filesystem::path(root) / "Models" / (name + ".yaml");
+        std::filesystem::path p = std::filesystem::path(root) / "Models" / (key + ".yaml");
         if (std::filesystem::exists(p)) {
-            m = LoadModel(p.string(), name);
+            m = LoadModel(p.string(), key);
             break;
         }
     }
     if (!m) m = BuiltIn(name);
-    if (m) r.meshes[name] = m;
+    if (m) r.meshes[key] = m;
     return m;
 }
 

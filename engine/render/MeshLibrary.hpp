@@ -20,6 +20,7 @@
 // outline [[x,y],...] and depth (extrude), name (model: another model file).
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/Mesh.hpp"
@@ -30,7 +31,7 @@ class MeshLibrary {
 public:
     // Throws std::runtime_error "Mesh '<name>' not found ..." for an unknown name.
     static std::shared_ptr<Mesh> Find(const std::string& name);
-    static std::shared_ptr<Mesh> TryFind(const std::string& name);
+    static std::shared_ptr<Mesh> TryFind(std::string_view name);
     static void Register(const std::string& name, std::shared_ptr<Mesh> mesh);
     // Folders searched (each holding a Models/ folder); the first wins.
     static void SetSearchRoots(std::vector<std::string> roots);

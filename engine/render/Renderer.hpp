@@ -33,6 +33,8 @@ public:
     void AssignSharedMaterials(const std::vector<std::shared_ptr<Material>>& materials);
     // Room for this many materials, so assigning up to that many takes nothing from the heap.
     void ReserveMaterials(size_t count);
+    // Room for a property block of this many values (SetPropertyBlock copies into it).
+    void ReservePropertyBlock(size_t count) { block_.Reserve(count); }
     // This renderer's own copy of its first material, made on first use; changing it
     // changes this renderer only.
     Material& material();

@@ -29,6 +29,7 @@ public:
     const ShaderValue* Find(int id) const;
     bool Remove(int id);
     void Clear() { items_.clear(); }
+    void Reserve(size_t count) { items_.reserve(count); }
     bool empty() const { return items_.empty(); }
     size_t size() const { return items_.size(); }
     const std::vector<std::pair<int, ShaderValue>>& items() const { return items_; }

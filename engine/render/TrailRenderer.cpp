@@ -4,7 +4,12 @@
 
 namespace engine {
 
-TrailRenderer::TrailRenderer() : Renderer(/*simulates=*/true) { shadowCastingMode = ShadowCastingMode::Off; }
+TrailRenderer::TrailRenderer() : Renderer(/*simulates=*/true) {
+    shadowCastingMode = ShadowCastingMode::Off;
+    // Room for a trail's points at up to 120 frames a second, so a racing trail never
+    // grows its list mid-race.
+    points_.reserve(64);
+}
 
 void TrailRenderer::Clear() { points_.clear(); }
 

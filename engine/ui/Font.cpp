@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "engine/core/Log.hpp"
 #include "engine/render/Texture.hpp"
@@ -44,6 +43,54 @@ uint64_t GlyphKey(uint32_t index, int size, bool bold, int outline) {
            (uint64_t(std::clamp(outline, 0, 255)) << 1) | (bold ? 1u : 0u);
 }
 
+// The rasterised glyphs by key, in one array (open addressing, linear probing): a glyph
+// first drawn mid-race takes nothing from the heap. Made with room for 1,536 glyphs,
+// about what the atlas holds at the UI's sizes; past three quarters full it doubles.
+class GlyphTable {
+public:
+    GlyphTable() { slots_.resize(2048); }
+    const AtlasGlyph* Find(uint64_t key) const {
+        for (size_t at = Start(key, slots_.size());; at = (at + 1) & (slots_.size() - 1)) {
+            const Slot& s = slots_[at];
+            if (s.key == key) return &s.glyph;
+            if (s.key == Empty) return nullptr;
+        }
+    }
+    const AtlasGlyph& Add(uint64_t key, const AtlasGlyph& glyph) {
+        if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
+        ++count_;
+        return Put(slots_, key, glyph);
+    }
+    void Clear() {
+        std::fill(slots_.begin(), slots_.end(), Slot{});
+        count_ = 0;
+    }
+
+private:
+    static constexpr uint64_t Empty = ~uint64_t(0);  // never a glyph key: bits 9-11 are always clear
+    struct Slot {
+        uint64_t key = Empty;
+        AtlasGlyph glyph;
+    };
+    static size_t Start(uint64_t key, size_t size) {
+        return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (size - 1);
+    }
+    static const AtlasGlyph& Put(std::vector<Slot>& slots, uint64_t key, const AtlasGlyph& glyph) {
+        size_t at = Start(key, slots.size());
+        while (slots[at].key != Empty) at = (at + 1) & (slots.size() - 1);
+        slots[at] = {key, glyph};
+        return slots[at].glyph;
+    }
+    void Grow() {
+        std::vector<Slot> bigger(slots_.size() * 2);
+        for (const Slot& s : slots_)
+            if (s.key != Empty) Put(bigger, s.key, s.glyph);
+        slots_.swap(bigger);
+    }
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+};
+
 }  // namespace
 
 struct Font::Impl {
@@ -56,7 +103,7 @@ struct Font::Impl {
     hb_buffer_t* buffer = nullptr;
     float upem = 1000;
 
-    std::unordered_map<uint64_t, AtlasGlyph> glyphs;
+    GlyphTable glyphs;
     // The atlas rows in use so far, AtlasSize wide: they grow with the shelves, so a
     // font that sets a few sizes keeps a strip of the atlas in memory, not all of it.
     std::vector<uint8_t> pixels;
@@ -76,7 +123,7 @@ struct Font::Impl {
     }
 
     void Clear() {
-        glyphs.clear();
+        glyphs.Clear();
         std::fill(pixels.begin(), pixels.end(), uint8_t(0));
         shelfX = shelfY = shelfHeight = 0;
         dirtyTop = 0;
@@ -177,7 +224,7 @@ float Font::lineHeight() const { return impl_->face->height / impl_->upem; }
 const AtlasGlyph& Font::Glyph(uint32_t index, int pixelSize, bool bold, int outline) {
     Impl& m = *impl_;
     uint64_t key = GlyphKey(index, pixelSize, bold, outline);
-    if (auto it = m.glyphs.find(key); it != m.glyphs.end()) return it->second;
+    if (const AtlasGlyph* known = m.glyphs.Find(key)) return *known;
 
     AtlasGlyph g;
     FT_Set_Pixel_Sizes(m.face, 0, FT_UInt(std::max(pixelSize, 1)));
@@ -223,7 +270,7 @@ const AtlasGlyph& Font::Glyph(uint32_t index, int pixelSize, bool bold, int outl
             FT_Done_Glyph(glyph);
         }
     }
-    return m.glyphs.emplace(key, g).first->second;
+    return m.glyphs.Add(key, g);
 }
 
 Texture* Font::texture() {

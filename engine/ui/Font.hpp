@@ -52,6 +52,7 @@ public:
     static float BoldExtra(int pixelSize) { return float(pixelSize) / 20.0f; }
 
     // Rasterises the glyph once; `outline` > 0 gives the glyph grown by that many pixels.
+    // The reference holds until the next glyph is rasterised.
     const AtlasGlyph& Glyph(uint32_t index, int pixelSize, bool bold, int outline);
 
     // The atlas texture with every glyph so far uploaded.

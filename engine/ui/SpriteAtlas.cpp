@@ -117,13 +117,13 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::string_view json, std::s
 }
 
 const std::shared_ptr<Sprite>& SpriteAtlas::Get(std::string_view name) const {
-    auto it = sprites_.find(std::string(name));
+    auto it = sprites_.find(name);
     if (it == sprites_.end()) throw std::out_of_range(Format("Sprite <b>{0}</b> is not found.", name));
     return it->second;
 }
 
 std::shared_ptr<Sprite> SpriteAtlas::Find(std::string_view name) const {
-    auto it = sprites_.find(std::string(name));
+    auto it = sprites_.find(name);
     return it == sprites_.end() ? nullptr : it->second;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,7 +38,12 @@ public:
 
 private:
     std::shared_ptr<Texture> texture_;
-    std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
+    // Looked up by a name's view: no key string is made per lookup.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, std::shared_ptr<Sprite>, NameHash, std::equal_to<>> sprites_;
 };
 
 }  // namespace engine

@@ -16,6 +16,9 @@ void Text::VisitFields(FieldVisitor& v) {
     std::string t = text_;
     v.Field("text", t);
     if (t != text_) SetText(t);
+    // Room for the authored text, and at least for a short label or a counter's digits, so
+    // the first layouts mid-race (a counter gaining a digit) take nothing from the heap.
+    KeepRoom(std::max<size_t>(8, text_.size()));
     v.Field("fontSize", fontSize);
     v.Enum("alignment", alignment,
            {{"Left", HorizontalAlignment::Left}, {"Center", HorizontalAlignment::Center}, {"Right", HorizontalAlignment::Right}});
@@ -36,6 +39,18 @@ void Text::VisitFields(FieldVisitor& v) {
 void Text::SetText(std::string_view text) {
     if (text == text_) return;
     text_.assign(text);
+}
+
+void Text::KeepRoom(size_t glyphs) {
+    if (items_.capacity() >= glyphs) return;
+    items_.reserve(glyphs);
+    lineGlyphs_.reserve(glyphs);
+    quads_.reserve(2 * glyphs);  // a glyph and its outline
+    plain_.reserve(glyphs);
+    shapedSource_.reserve(glyphs);
+    runs_.reserve(2);
+    lines_.reserve(2);
+    scratch_.reserve(2);
 }
 
 Font* Text::ActiveFont() {

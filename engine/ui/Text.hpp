@@ -87,6 +87,7 @@ private:
     bool BreakLines(float ratio, float maxWidth, float scale, std::vector<Line>& lines) const;
     float Height(const std::vector<Line>& lines) const;
     void BuildQuads(float scale);
+    void KeepRoom(size_t glyphs);
 
     std::string text_;
     bool fontFailed_ = false;

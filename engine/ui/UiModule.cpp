@@ -1,8 +1,9 @@
 #include "engine/ui/UiModule.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <typeinfo>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,23 +25,40 @@ enum class UiRole : uint8_t { None,
 // What the layout walk does with a component, found once per concrete type: three
 // dynamic_casts on every component of every UI node each frame were a tenth of a
 // headless frame.
+UiRole CastRole(Component& c) {
+    return dynamic_cast<RectTransform*>(&c) ? UiRole::Rect
+           : dynamic_cast<CanvasGroup*>(&c) ? UiRole::Group
+           : dynamic_cast<Graphic*>(&c)     ? UiRole::Graphic
+                                            : UiRole::None;
+}
+
 // Kept in a hash table: a race's UI holds dozens of component types, and a list walked
-// for each component of each node was most of the layout walk.
+// for each component of each node was most of the layout walk. The table is a fixed
+// array (open addressing), so a type first laid out mid-race takes nothing from the
+// heap; were it ever full, the casts are asked each time.
 UiRole RoleOf(Component& c) {
-    static std::unordered_map<const std::type_info*, UiRole> known;
+    struct Slot {
+        const std::type_info* type = nullptr;
+        UiRole role = UiRole::None;
+    };
+    static constexpr size_t size = 1024;
+    static std::array<Slot, size> known;
     const std::type_info* type = &typeid(c);
-    auto [it, added] = known.try_emplace(type, UiRole::None);
-    if (added)
-        it->second = dynamic_cast<RectTransform*>(&c) ? UiRole::Rect
-                     : dynamic_cast<CanvasGroup*>(&c) ? UiRole::Group
-                     : dynamic_cast<Graphic*>(&c)     ? UiRole::Graphic
-                                                      : UiRole::None;
-    return it->second;
+    size_t at = static_cast<size_t>((reinterpret_cast<uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull % size);
+    for (size_t probe = 0; probe < size; ++probe, at = (at + 1) % size) {
+        Slot& s = known[at];
+        if (s.type == type) return s.role;
+        if (s.type) continue;
+        s = {type, CastRole(c)};
+        return s.role;
+    }
+    return CastRole(c);
 }
 
 }  // namespace
 
 UiModule::UiModule(bool registerOverlay, int overlayOrder) {
+    entries_.reserve(512);  // a race's screens lay out about 130 graphics
     hook_.owner = this;
     hook_.order = overlayOrder;
     if (registerOverlay) {

@@ -31,6 +31,8 @@ public:
     // Made with room for a few sequences: a pooled copy's first animation mid-race
     // would otherwise be its first allocation.
     Tweener() { sequences_.reserve(4); }
+    // Room for this many sequences running at once.
+    void ReserveSequences(size_t count) { sequences_.reserve(count); }
 
     // Sequence management.
     Tween CreateSequence();

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/io/Template.hpp"
 #include "framework/managers/NodeTypes.hpp"
 
@@ -39,10 +40,15 @@ void Pool::CreateElement() {
     node->SetPool(this);
     node->SetPooled(false);
     node->KeepRoomForChildren();
+    node->OnPooledCopyMade();
+    // After the copy's own preparation: the colliders it adds there get their objects too.
     colliders_.clear();
     go.GetComponentsInChildren(colliders_, true);
     for (engine::Collider* c : colliders_) c->PrepareOwnObject();
-    node->OnPooledCopyMade();
+    // Blocks set on pieces in play hold a base and a final colour.
+    renderers_.clear();
+    go.GetComponentsInChildren(renderers_, true);
+    for (engine::Renderer* r : renderers_) r->ReservePropertyBlock(2);
     elements_.push_back(node);
     ++capacity_;
     activeElements_.reserve(elements_.size());

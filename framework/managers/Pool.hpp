@@ -10,6 +10,7 @@
 
 namespace engine {
 class Collider;
+class Renderer;
 class Template;
 }
 
@@ -68,6 +69,7 @@ private:
     std::vector<Node*> activeElements_;
     std::vector<Node*> clearing_;               // scratch for Clear
     std::vector<engine::Collider*> colliders_;  // scratch for CreateElement
+    std::vector<engine::Renderer*> renderers_;  // scratch for CreateElement
 };
 
 }  // namespace vantor::framework

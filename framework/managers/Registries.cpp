@@ -63,7 +63,7 @@ std::shared_ptr<engine::Texture> TexturesManager::GetTextureByName(std::string_v
 void TexturesManager::Clear() { Textures().clear(); }
 
 std::shared_ptr<engine::Material> MaterialsManager::GetMaterialByName(std::string_view name) {
-    if (auto m = engine::Material::TryFind(std::string(name))) return m;
+    if (auto m = engine::Material::TryFind(name)) return m;
     NotFound("Material", name);
 }
 
@@ -95,7 +95,7 @@ std::vector<std::shared_ptr<engine::Mesh>> MeshesManager::GetMeshes() {
 }
 
 std::shared_ptr<engine::Mesh> MeshesManager::GetMeshesByName(std::string_view name) {
-    if (auto m = engine::MeshLibrary::TryFind(std::string(name))) return m;
+    if (auto m = engine::MeshLibrary::TryFind(name)) return m;
     NotFound("Mesh", name);
 }
 

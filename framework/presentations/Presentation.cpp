@@ -120,7 +120,7 @@ void Presentation::UnlockButtons() {
 
 void Presentation::CollectInteractableButtons() {
     interactableButtons_.clear();
-    for (Button* b : gameObject().GetComponentsInChildren<Button>(true)) interactableButtons_.push_back(b);
+    gameObject().GetComponentsInChildren(interactableButtons_, true);
 }
 
 }  // namespace vantor::framework

@@ -24,6 +24,9 @@ class Presentation : public Node {
 public:
     using Action = std::function<void()>;
 
+    // Room for a screen's buttons, listed each time it shows.
+    Presentation() { interactableButtons_.reserve(16); }
+
     // Authored.
     bool shouldLockContentOnStartShowing = true;
     int orderInParent = 0;

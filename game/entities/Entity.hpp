@@ -21,6 +21,8 @@ public:
     enum class ColorTypes : int { Final = 0,
                                   Base = 1 };
 
+    Entity() { mpBlock_.Reserve(2); }  // room for both colours
+
     // Writes the colour into the property block and applies it to the mesh renderer
     // (when there is one).
     void SetMpBlockColor(const engine::Color& color, ColorTypes colorType = ColorTypes::Final);

@@ -15,6 +15,13 @@ void StickSpawnTrigger::VisitFields(engine::FieldVisitor& v) {
     v.Reference("stickMesh", [this](engine::GameObject* go) { stickMesh = go; });
 }
 
+void StickSpawnTrigger::OnPooledCopyMade() {
+    DynamicGenerationElement::OnPooledCopyMade();
+    materials_.reserve(mostPoleParts);
+    if (auto* renderer = stickMesh ? stickMesh->GetComponent<engine::MeshRenderer>() : nullptr)
+        renderer->ReserveMaterials(mostPoleParts);
+}
+
 void StickSpawnTrigger::OnCreate() {
     DynamicGenerationElement::OnCreate();
     collected_ = false;
@@ -57,7 +64,8 @@ void StickSpawnTrigger::SetStickMesh() {
     if (!mesh || !filter || !renderer || filter->sharedMesh() == mesh) return;
     filter->SetSharedMesh(mesh);
     // A pole to pick up glows like every reward on the course.
-    renderer->SetSharedMaterials(store::ModelMaterials(*mesh, "Reward"));
+    store::ModelMaterials(*mesh, materials_, "Reward");
+    renderer->AssignSharedMaterials(materials_);
 }
 
 void StickSpawnTrigger::Collect() {

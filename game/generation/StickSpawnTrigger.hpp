@@ -2,7 +2,14 @@
 // A pole pickup: a racer running through it gets a new pole at once (forced, whatever
 // lies ahead). The shown pole hides when collected and shows again when the pickup is
 // placed anew.
+#include <memory>
+#include <vector>
+
 #include "game/generation/DynamicGenerationElement.hpp"
+
+namespace engine {
+class Material;
+}
 
 namespace vantor::application::managers {
 class ItemCell;
@@ -31,8 +38,13 @@ public:
     void Collect();
     bool isCollected() const { return collected_; }
 
+    void OnPooledCopyMade() override;
+
 private:
+    // Pole models have up to six parts.
+    static constexpr size_t mostPoleParts = 8;
     bool collected_ = false;
+    std::vector<std::shared_ptr<engine::Material>> materials_;  // kept with its room
 };
 
 }  // namespace vantor::application::generation

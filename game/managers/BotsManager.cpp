@@ -28,8 +28,9 @@ void BotsManager::Deal(std::vector<engine::Color>& colors, std::vector<std::stri
 }
 
 void BotsManager::OnPostReset() {
-    std::vector<engine::Color> colors;
-    std::vector<std::string> names;
+    // Kept with their room: each race deals them again.
+    static std::vector<engine::Color> colors;
+    static std::vector<std::string> names;
     Deal(colors, names);
     bots.clear();
     for (int i = 0; i < botCount; ++i) {

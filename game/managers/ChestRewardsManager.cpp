@@ -67,7 +67,8 @@ void ChestRewardsManager::RefreshCurrentBestCoinsRewardAmount() {
 }
 
 void ChestRewardsManager::AssignSkinRewardCell() {
-    auto candidates = ItemsManager::GetItemsAvaliableToUnlock(ItemType::Skin);
+    static std::vector<ItemCell*> candidates;  // kept with its room
+    ItemsManager::GetItemsAvaliableToUnlock(ItemType::Skin, candidates);
     skinRewardCell = candidates.empty()
                          ? nullptr
                          : candidates[static_cast<size_t>(engine::Random::Global().Range(0, int(candidates.size())))];

@@ -185,9 +185,14 @@ ItemCell* ItemsManager::GetRandomLockedItemOfType(ItemType type) { return AnyOf(
 
 std::vector<ItemCell*> ItemsManager::GetItemsAvaliableToUnlock(ItemType type) {
     std::vector<ItemCell*> out;
-    for (ItemCell* c : GetItemCellsOfType(type))
-        if (c->IsUnlockAvaliable()) out.push_back(c);
+    GetItemsAvaliableToUnlock(type, out);
     return out;
+}
+
+void ItemsManager::GetItemsAvaliableToUnlock(ItemType type, std::vector<ItemCell*>& out) {
+    out.clear();
+    for (auto& c : itemCells)
+        if (c->type() == type && c->IsUnlockAvaliable()) out.push_back(c.get());
 }
 
 int ItemsManager::GetSelectionIndexOfType(ItemType type) {

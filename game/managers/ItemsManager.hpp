@@ -112,6 +112,8 @@ public:
     static ItemCell* GetRandomItemOfType(ItemType type);
     static ItemCell* GetRandomLockedItemOfType(ItemType type);
     static std::vector<ItemCell*> GetItemsAvaliableToUnlock(ItemType type);
+    // The same into `out` (cleared first), for callers that keep their list.
+    static void GetItemsAvaliableToUnlock(ItemType type, std::vector<ItemCell*>& out);
     static std::vector<ItemCell*> GetUnlockedItemsOfType(ItemType type);
     static std::vector<ItemCell*> GetLockedItemsOfType(ItemType type);
     static int GetSelectionIndexOfType(ItemType type);

@@ -39,7 +39,10 @@ bool LuckyBoxManager::IsLuckyBoxAvailable() {
 }
 
 ItemCell* LuckyBoxManager::GetCurrentUnlockingSkin() {
-    auto candidates = ItemsManager::GetItemsAvaliableToUnlock(ItemType::Skin);
+    // Asked by each screen after a race: the list is kept, with room for every item.
+    static std::vector<ItemCell*> candidates;
+    if (candidates.capacity() < ItemsManager::itemCells.size()) candidates.reserve(ItemsManager::itemCells.size());
+    ItemsManager::GetItemsAvaliableToUnlock(ItemType::Skin, candidates);
     if (candidates.empty()) {
         currentUnlockingSkinIndex = -1;
         currentUnlockProgress = 0;

@@ -33,6 +33,10 @@ public:
         slot = -1;
     }
     const std::vector<T*>& items() const { return items_; }
+    void Reserve(size_t count) {
+        items_.reserve(count);
+        slots_.reserve(count);
+    }
 
 private:
     std::vector<T*> items_;
@@ -41,6 +45,14 @@ private:
 
 class RenderRegistry {
 public:
+    // Room for well over a race's live components (about 600 renderers, 70 simulated),
+    // so a new peak mid-race takes nothing from the heap.
+    RenderRegistry() {
+        renderers.Reserve(2048);
+        simulated.Reserve(256);
+        cameras.Reserve(16);
+        lights.Reserve(16);
+    }
     static RenderRegistry& Get();
     LiveList<Renderer> renderers;
     LiveList<Renderer> simulated;

@@ -1,5 +1,6 @@
 #include "framework/services/publisher/AnalyticsSink.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -23,25 +24,21 @@ std::string NewSession() {
     return text;
 }
 
-std::string Timestamp() {
+// Written into `text`; what was written.
+std::string_view Timestamp(std::span<char, 80> text) {
     using namespace std::chrono;
     auto now = system_clock::now();
     std::time_t t = system_clock::to_time_t(now);
     std::tm utc{};
     gmtime_r(&t, &utc);
-    char text[80];
     auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms));
-    return text;
+    int n = std::snprintf(text.data(), text.size(), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                          utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms));
+    return std::string_view(text.data(), n > 0 ? std::min(static_cast<size_t>(n), text.size() - 1) : 0);
 }
 
-constexpr float maximumBackoff = 300.0f;
-
-}  // namespace
-
-std::string AnalyticsSink::Quote(std::string_view text) {
-    std::string out = "\"";
+void AppendQuoted(std::string& out, std::string_view text) {
+    out += '"';
     for (unsigned char c : text) {
         switch (c) {
             case '"': out += "\\\""; break;
@@ -59,19 +56,39 @@ std::string AnalyticsSink::Quote(std::string_view text) {
                 }
         }
     }
-    return out + "\"";
+    out += '"';
 }
 
-std::string AnalyticsSink::Number(double value) {
-    if (!std::isfinite(value)) return "null";
+void AppendNumber(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
     char text[32];
     if (value == std::floor(value) && std::fabs(value) < 1e15) std::snprintf(text, sizeof text, "%.0f", value);
     else
         std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
+    out += text;
+}
+
+constexpr float maximumBackoff = 300.0f;
+
+}  // namespace
+
+std::string AnalyticsSink::Quote(std::string_view text) {
+    std::string out;
+    AppendQuoted(out, text);
+    return out;
+}
+
+std::string AnalyticsSink::Number(double value) {
+    std::string out;
+    AppendNumber(out, value);
+    return out;
 }
 
 AnalyticsSink::AnalyticsSink(Options options) : options_(std::move(options)), session_(NewSession()) {
+    line_.reserve(512);
     if (!options_.endpoint.empty()) worker_ = std::make_unique<engine::HttpWorker>(4);
     nextSend_ = options_.flushInterval;
 }
@@ -116,23 +133,29 @@ void AnalyticsSink::WriteLine(const std::string& line) {
     written_ += line.size() + 1;
 }
 
-void AnalyticsSink::Record(std::string_view event, const std::vector<Field>& fields) {
-    std::string line = "{\"time\":";
-    line += Quote(Timestamp());
+void AnalyticsSink::Record(std::string_view event, std::span<const Field> fields) {
+    std::string& line = line_;
+    char stamp[80];
+    line = "{\"time\":";
+    AppendQuoted(line, Timestamp(stamp));
     line += ",\"session\":";
-    line += Quote(session_);
+    AppendQuoted(line, session_);
     line += ",\"event\":";
-    line += Quote(event);
-    for (auto& [name, value] : fields) {
+    AppendQuoted(line, event);
+    for (const Field& f : fields) {
         line += ',';
-        line += Quote(name);
+        AppendQuoted(line, f.name);
         line += ':';
-        line += value;
+        switch (f.kind) {
+            case Field::Kind::Json: line += f.text; break;
+            case Field::Kind::Text: AppendQuoted(line, f.text); break;
+            case Field::Kind::Number: AppendNumber(line, f.number); break;
+        }
     }
     line += '}';
     WriteLine(line);
     if (!worker_ || consent_ == Consent::Declined) return;
-    queue_.push_back(std::move(line));
+    queue_.push_back(line);
     // Bounded: a long time offline forgets the oldest events, not the frame budget.
     while (queue_.size() > options_.queueLimit) queue_.pop_front();
 }

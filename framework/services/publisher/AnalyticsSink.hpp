@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <initializer_list>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,8 +39,29 @@ public:
         size_t queueLimit = 500;
     };
 
-    // One field of an event line: a name and an already encoded JSON value.
-    using Field = std::pair<std::string, std::string>;
+    // One field of an event line: a name and its value, JSON as it is, a text quoted when
+    // written or a number. Names and texts are only viewed: they outlive the Record call.
+    struct Field {
+        enum class Kind : uint8_t { Json,
+                                    Text,
+                                    Number };
+        Field(std::string_view fieldName, std::string_view json) : name(fieldName), text(json) {}
+        static Field Quoted(std::string_view fieldName, std::string_view value) {
+            Field f(fieldName, value);
+            f.kind = Kind::Text;
+            return f;
+        }
+        static Field Of(std::string_view fieldName, double value) {
+            Field f(fieldName, {});
+            f.kind = Kind::Number;
+            f.number = value;
+            return f;
+        }
+        std::string_view name;
+        std::string_view text;
+        Kind kind = Kind::Json;
+        double number = 0.0;
+    };
     static std::string Quote(std::string_view text);
     static std::string Number(double value);
 
@@ -47,7 +71,10 @@ public:
     AnalyticsSink& operator=(const AnalyticsSink&) = delete;
 
     // Writes the line and queues it for upload.
-    void Record(std::string_view event, const std::vector<Field>& fields);
+    void Record(std::string_view event, std::span<const Field> fields);
+    void Record(std::string_view event, std::initializer_list<Field> fields) {
+        Record(event, std::span<const Field>(fields.begin(), fields.size()));
+    }
     // On the frame thread, every frame: takes finished uploads, sends a batch when one
     // is full or the interval has passed. `now` in seconds.
     void Update(float now);
@@ -73,6 +100,7 @@ private:
     size_t written_ = 0;
     bool fileFailed_ = false;
     std::string session_;
+    std::string line_;  // the line being written, kept with its room
     std::deque<std::string> queue_;
     std::unique_ptr<engine::HttpWorker> worker_;
     Consent consent_ = Consent::Unknown;

@@ -42,7 +42,7 @@ using Field = AnalyticsSink::Field;
 
 std::unique_ptr<engine::HttpWorker> g_remoteWorker;
 
-std::string Int(int v) { return std::to_string(v); }
+Field Int(std::string_view name, int v) { return Field::Of(name, v); }
 
 // "https://host:8080/collect?x" -> "https://host:8080"
 std::string Origin(const std::string& url) {
@@ -65,11 +65,11 @@ AnalyticsSink::Consent StoredConsent() {
     return static_cast<AnalyticsSink::Consent>(v);
 }
 
-std::string ValueText(const AnalyticsValue& v) {
-    if (std::holds_alternative<int>(v)) return AnalyticsSink::Number(std::get<int>(v));
-    if (std::holds_alternative<float>(v)) return AnalyticsSink::Number(std::get<float>(v));
-    if (std::holds_alternative<std::string>(v)) return AnalyticsSink::Quote(std::get<std::string>(v));
-    return "null";
+Field FieldOf(std::string_view name, const AnalyticsValue& v) {
+    if (std::holds_alternative<int>(v)) return Field::Of(name, std::get<int>(v));
+    if (std::holds_alternative<float>(v)) return Field::Of(name, std::get<float>(v));
+    if (std::holds_alternative<std::string>(v)) return Field::Quoted(name, std::get<std::string>(v));
+    return Field(name, "null");
 }
 
 }  // namespace
@@ -167,20 +167,20 @@ void Permissions::Internal::AddDependenciesMethods() {
 void Publisher::Internal::EnableAggressivePromotion() { LocalPublisher::Record("promotion_enabled", {}); }
 
 void Analytics::Internal::AddDependenciesMethods() {
-    Analytics::levelStarted += [](int level) { LocalPublisher::Record("level_started", {{"level", Int(level)}}); };
+    Analytics::levelStarted += [](int level) { LocalPublisher::Record("level_started", {Int("level", level)}); };
     Analytics::levelSucceed += [](int level, int score) {
-        LocalPublisher::Record("level_completed", {{"level", Int(level)}, {"score", Int(score)}});
+        LocalPublisher::Record("level_completed", {Int("level", level), Int("score", score)});
     };
     Analytics::levelFailed += [](int level, int score) {
-        LocalPublisher::Record("level_failed", {{"level", Int(level)}, {"score", Int(score)}});
+        LocalPublisher::Record("level_failed", {Int("level", level), Int("score", score)});
     };
     // Stages are reported by their number alone, with no score.
-    Analytics::stageStarted += [](int, int stage) { LocalPublisher::Record("stage_started", {{"stage", Int(stage)}}); };
+    Analytics::stageStarted += [](int, int stage) { LocalPublisher::Record("stage_started", {Int("stage", stage)}); };
     Analytics::stageSucceed += [](int, int stage) {
-        LocalPublisher::Record("stage_completed", {{"stage", Int(stage)}, {"score", Int(Analytics::score)}});
+        LocalPublisher::Record("stage_completed", {Int("stage", stage), Int("score", Analytics::score)});
     };
     Analytics::stageFailed += [](int, int stage) {
-        LocalPublisher::Record("stage_failed", {{"stage", Int(stage)}, {"score", Int(Analytics::score)}});
+        LocalPublisher::Record("stage_failed", {Int("stage", stage), Int("score", Analytics::score)});
     };
 }
 
@@ -233,9 +233,11 @@ void LocalPublisher::OnPrivacyRejected() {
 }
 
 void LocalPublisher::OnAnalyticsRequest(const AnalyticsEvent& e) {
-    std::vector<Field> fields{{"id", AnalyticsSink::Quote(e.id)}};
-    for (const auto& p : e.parameters) fields.push_back({p.name, ValueText(p.value)});
-    Record(e.name.empty() ? e.id : e.name, fields);
+    static std::vector<Field> fields;  // kept with its room
+    fields.clear();
+    fields.push_back(Field::Quoted("id", e.id));
+    for (const auto& p : e.parameters) fields.push_back(FieldOf(p.name, p.value));
+    if (sink_) sink_->Record(e.name.empty() ? e.id : e.name, fields);
 }
 
 void LocalPublisher::OnScreenShowed(const std::string& name) {
@@ -266,7 +268,7 @@ void LocalPublisher::HidePrivacyDialog() {
 
 bool LocalPublisher::IsConsentAccepted() { return StoredConsent() == AnalyticsSink::Consent::Accepted; }
 
-void LocalPublisher::Record(std::string_view event, const std::vector<Field>& fields) {
+void LocalPublisher::Record(std::string_view event, std::initializer_list<Field> fields) {
     if (sink_) sink_->Record(event, fields);
 }
 
@@ -311,11 +313,11 @@ bool LocalPublisher::ShowInterstitial(const std::string& tag, std::function<void
     float now = engine::Time::unscaledTime();
     // Pacing is ours: the first one shows, later ones wait for the interval.
     if (lastInterstitialClosed_ >= 0.0f && now - lastInterstitialClosed_ < ads.interstitialMinimumInterval) {
-        Record("interstitial_skipped", {{"place", AnalyticsSink::Quote(tag)}});
+        Record("interstitial_skipped", {Field::Quoted("place", tag)});
         return false;
     }
     const auto& ad = ads.interstitials[nextHouseAd_++ % ads.interstitials.size()];
-    Record("interstitial_shown", {{"place", AnalyticsSink::Quote(tag)}, {"title", AnalyticsSink::Quote(ad.title)}});
+    Record("interstitial_shown", {Field::Quoted("place", tag), Field::Quoted("title", ad.title)});
     interstitial_->Open(ad, ads.interstitialCloseDelay, [onClosed = std::move(onClosed)] {
         lastInterstitialClosed_ = engine::Time::unscaledTime();
         Events::InterstitialHidden.Call();
@@ -332,11 +334,11 @@ void LocalPublisher::ShowRewarded(const std::string& tag, std::function<void(boo
         if (onFinished) onFinished(false);
         return;
     }
-    Record("rewarded_shown", {{"place", AnalyticsSink::Quote(tag)}});
+    Record("rewarded_shown", {Field::Quoted("place", tag)});
     rewarded_->Open(tag, PublisherSettings::Get().ads.rewardedDuration,
                     [tag, onFinished = std::move(onFinished)](bool earned) {
                         Record(earned ? "rewarded_completed" : "rewarded_closed_early",
-                               {{"place", AnalyticsSink::Quote(tag)}});
+                               {Field::Quoted("place", tag)});
                         if (earned) Events::IncentivizedSucceed.Call();
                         else
                             Events::IncentivizedFailed.Call();

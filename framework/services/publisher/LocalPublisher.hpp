@@ -39,7 +39,7 @@ public:
     static void ShowRewarded(const std::string& tag, std::function<void(bool)> onFinished);
     static void ShowSquare(float x, float y);
     static void HideSquare();
-    static void Record(std::string_view event, const std::vector<AnalyticsSink::Field>& fields);
+    static void Record(std::string_view event, std::initializer_list<AnalyticsSink::Field> fields);
 
     // Whether a full-screen card or a dialog is up (the back key belongs to it then).
     static bool IsCardShowing();

@@ -111,6 +111,11 @@ void CharacterInfo::SetCoins(int coins, float delay) {
     Sequence({Delay(delay), Finish([this, coins] { AnimateCoinsValueIncrement(coins); })});
 }
 
+void CharacterInfo::OnPooledCopyMade() {
+    Node::OnPooledCopyMade();
+    if (coinImage) coinImage->ReserveSequences(coinCountUpRoom);
+}
+
 void CharacterInfo::AnimateCoinsValueIncrement(int coins) {
     if (coins <= 0 || !coinImage) {
         ShowCoins(std::max(coins, 0));

@@ -26,6 +26,9 @@ public:
     std::string_view TypeName() const override { return "Vantor.Application.Entities.CharacterInfo"; }
     void VisitFields(engine::FieldVisitor& v) override;
     int GetPoolStartElementsCount() const override { return 4; }
+    // The coin's count-up runs a sequence per coin, all at once: room for a race's worth.
+    static constexpr size_t coinCountUpRoom = 128;
+    void OnPooledCopyMade() override;
 
     framework::Text* coinsText = nullptr;
     framework::Text* placeText = nullptr;

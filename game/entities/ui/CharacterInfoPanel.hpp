@@ -11,6 +11,7 @@ class CharacterInfo;
 
 class CharacterInfoPanel : public framework::Node {
 public:
+    CharacterInfoPanel() { infos.reserve(8); }  // a row per racer
     static constexpr float playerInfosBackgroundPositionTopY = 450.0f;
     static constexpr float rowHeight = 107.5f;
     static constexpr float topMargin = 45.0f;

@@ -20,7 +20,7 @@ void Confetti::Play() {
     float w = GetWidth(), h = GetHeight();
     // Its own stream, so the paper does not change what a seeded race draws next.
     static engine::Random rnd(7);
-    for (framework::Node* piece : gameObject().GetComponentsInChildren<framework::Node>(true)) {
+    for (framework::Node* piece : Pieces()) {
         if (piece == this) continue;
         piece->Activate();
         float x = rnd.Range(-0.5f, 0.5f) * w;
@@ -37,9 +37,15 @@ void Confetti::Play() {
 
 void Confetti::Stop() {
     playing_ = false;
-    for (framework::Node* piece : gameObject().GetComponentsInChildren<framework::Node>(true))
+    for (framework::Node* piece : Pieces())
         if (piece != this) piece->StopTweens(false, false);
     Deactivate();
+}
+
+std::vector<framework::Node*>& Confetti::Pieces() {
+    pieces_.clear();
+    gameObject().GetComponentsInChildren(pieces_, true);
+    return pieces_;
 }
 
 }  // namespace vantor::application::entities

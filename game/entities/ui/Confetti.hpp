@@ -7,6 +7,7 @@ namespace vantor::application::entities {
 
 class Confetti : public framework::Node {
 public:
+    Confetti() { pieces_.reserve(64); }  // room for its paper, listed on the first play
     std::string_view TypeName() const override { return "Vantor.Application.Entities.Confetti"; }
     void VisitFields(engine::FieldVisitor& v) override;
 
@@ -19,7 +20,11 @@ public:
     bool isPlaying() const { return playing_; }
 
 private:
+    // The node's pieces (and itself), refilled on each play and stop into the kept room.
+    std::vector<framework::Node*>& Pieces();
+
     bool playing_ = false;
+    std::vector<framework::Node*> pieces_;
 };
 
 }  // namespace vantor::application::entities

@@ -4,11 +4,12 @@
 
 namespace vantor::application::entities {
 
-std::string InputHint::Line(int controllers) {
+const std::string& InputHint::Line(int controllers) {
     // Keys in the gold of the coins, the controller's button in its own green.
-    std::string line = "Hold <color=#FFD21F>SPACE</color> / <color=#FFD21F>click</color>";
-    if (controllers > 0) line += " / <color=#6BE35A>(A)</color>";
-    return line + " to vault";
+    static const std::string keys = "Hold <color=#FFD21F>SPACE</color> / <color=#FFD21F>click</color> to vault";
+    static const std::string withPad =
+        "Hold <color=#FFD21F>SPACE</color> / <color=#FFD21F>click</color> / <color=#6BE35A>(A)</color> to vault";
+    return controllers > 0 ? withPad : keys;
 }
 
 void InputHint::OnEnable() {

@@ -14,7 +14,7 @@ public:
     std::string_view TypeName() const override { return "Vantor.Application.Entities.InputHint"; }
 
     // The line for `controllers` connected controllers, with the keys picked out.
-    static std::string Line(int controllers);
+    static const std::string& Line(int controllers);
 
 protected:
     void OnEnable() override;

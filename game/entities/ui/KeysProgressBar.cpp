@@ -14,7 +14,7 @@ void KeysProgressBar::VisitFields(engine::FieldVisitor& v) {
 
 void KeysProgressBar::CollectCells() {
     if (!keyCells.empty()) return;
-    for (KeyCell* c : gameObject().GetComponentsInChildren<KeyCell>(true)) keyCells.push_back(c);
+    gameObject().GetComponentsInChildren(keyCells, true);
 }
 
 void KeysProgressBar::OnCreate() {

@@ -14,6 +14,7 @@ class KeysProgressBar : public framework::Node {
 public:
     using Action = std::function<void()>;
     static constexpr float cellDelay = 0.1f;
+    KeysProgressBar() { keyCells.reserve(8); }  // room for its cells, listed when first shown
 
     std::string_view TypeName() const override { return "Vantor.Application.Entities.KeysProgressBar"; }
     void VisitFields(engine::FieldVisitor& v) override;

@@ -47,7 +47,7 @@ engine::Tween TextPro::Color(engine::Text& text, float time, const engine::Color
 }
 
 void TextPro::SetValue(std::string_view value) {
-    value_ = std::string(value);
+    value_.assign(value);  // in the room it has
     framework::Text::SetValue(value);
 }
 

@@ -24,11 +24,13 @@ void Coin::OnTriggerEnter(engine::Collider& other) {
     if (!player || (collider && !collider->enabled())) return;
     if (collider) collider->SetEnabled(false);
     StopTweens(false, false);
-    engine::Transform* target = RacerLookup::TransformOf(player);
-    engine::Vector3 from = transform().position();
-    Sequence({Value(0.3f, 0.0f, 1.0f, [this, target, from](float k) {
-                  engine::Vector3 to = (target ? target->position() : from) + engine::Vector3(0.0f, 0.7f, 0.3f);
-                  transform().SetPosition(engine::math::Lerp(from, to, k));
+    // Kept on the coin: a setter holding only `this` fits in the function's own room.
+    flightTarget_ = RacerLookup::TransformOf(player);
+    flightStart_ = transform().position();
+    Sequence({Value(0.3f, 0.0f, 1.0f, [this](float k) {
+                  engine::Vector3 to = (flightTarget_ ? flightTarget_->position() : flightStart_) +
+                                       engine::Vector3(0.0f, 0.7f, 0.3f);
+                  transform().SetPosition(engine::math::Lerp(flightStart_, to, k));
               }),
               Finish([this] { Destroy(); })});
     Sequence({Scale(0.3f, 0.0f)});

@@ -15,6 +15,10 @@ public:
 
 protected:
     void AwakeEntity() override;
+
+private:
+    engine::Transform* flightTarget_ = nullptr;
+    engine::Vector3 flightStart_{0.0f};
 };
 
 }  // namespace vantor::application::generation

@@ -26,7 +26,9 @@ void PlankBar::Awake() {
 }
 
 void PlankBar::Apply() {
-    for (auto* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+    renderers_.clear();
+    gameObject().GetComponentsInChildren(renderers_, true);
+    for (auto* r : renderers_)
         if (!child || &r->gameObject() != &child->gameObject()) r->SetPropertyBlock(mpBlock_);
 }
 
@@ -89,10 +91,11 @@ void Plank::VisitFields(engine::FieldVisitor& v) {
 
 void Plank::AwakeEntity() {
     DynamicGenerationElement::AwakeEntity();
-    boards = gameObject().GetComponentsInChildren<PlankBoard>(true);
+    boards.clear();
+    gameObject().GetComponentsInChildren(boards, true);
     arrows.clear();
-    for (auto* e : gameObject().GetComponentsInChildren<entities::Entity>(true))
-        if (e != this && e->gameObject().name().rfind("Arrow", 0) == 0) arrows.push_back(e);
+    gameObject().GetComponentsInChildren(arrows, true);
+    std::erase_if(arrows, [this](entities::Entity* e) { return e == this || e->gameObject().name().rfind("Arrow", 0) != 0; });
     if (bar) bar->plank = this;
 }
 

@@ -6,6 +6,10 @@
 #include "engine/render/Material.hpp"
 #include "game/generation/DynamicGenerationElement.hpp"
 
+namespace engine {
+class MeshRenderer;
+}
+
 namespace vantor::application::entities {
 class ScalableChild;
 }
@@ -17,6 +21,10 @@ class Plank;
 class PlankBar : public framework::Node {
 public:
     static constexpr std::string_view materialFinalColorName = "_FinalColor";
+    PlankBar() {
+        mpBlock_.Reserve(1);
+        renderers_.reserve(4);
+    }
     engine::Color defaultColor{1.0f, 0.84f, 0.25f, 0.0f};
     engine::Color completeColor{0.25f, 0.9f, 0.35f, 0.6f};
     engine::Color failColor{1.0f, 0.2f, 0.2f, 0.6f};
@@ -36,6 +44,7 @@ protected:
 private:
     void Apply();
     engine::MaterialPropertyBlock mpBlock_;
+    std::vector<engine::MeshRenderer*> renderers_;  // kept with its room
     engine::Vector3 startPosition_{0.0f};
     engine::Quaternion startRotation_{1, 0, 0, 0};
 };
@@ -73,6 +82,11 @@ public:
 
 protected:
     void AwakeEntity() override;
+    // Woken when its pool makes it: its boards and arrows are found then, not mid-race.
+    void OnPooledCopyMade() override {
+        DynamicGenerationElement::OnPooledCopyMade();
+        AwakeEntity();
+    }
     void OnEnable() override;
 };
 
