@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
     // give them back when freed; left to itself the allocator raises that bar after the
     // first big free and keeps later ones resident for the whole run.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // One arena for every thread: the start-up workers, the driver's and the sound
+    // device's threads each kept an arena of their own with its freed pages resident
+    // (about 10 MB in a window), and none of them allocates often enough to contend.
+    mallopt(M_ARENA_MAX, 1);
     leapline::CommandLine cl;
     auto parsed = leapline::ParseCommandLine(argc, argv, cl);
     if (parsed.kind == leapline::ParseResult::Kind::Help) {

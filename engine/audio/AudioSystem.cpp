@@ -128,11 +128,14 @@ struct AudioSystem::Impl {
     Vector3 listenerPosition{0.0f};
     Quaternion listenerInverse = math::Identity();
 
+    // No auxiliary sends: the game uses no effect slots (its filters are direct ones), and
+    // OpenAL gives each of its 256 voices room for every send asked for (2 by default).
     bool OpenDefault() {
         QuietStderr quiet;
         device = alcOpenDevice(nullptr);
         if (!device) return false;
-        ALCint attrs[] = {ALC_HRTF_SOFT, ALC_FALSE, ALC_MONO_SOURCES, settings.voices, 0};
+        ALCint attrs[] = {ALC_HRTF_SOFT, ALC_FALSE, ALC_MONO_SOURCES, settings.voices,
+                          ALC_MAX_AUXILIARY_SENDS, 0, 0};
         context = alcCreateContext(device, attrs);
         if (!context) {
             alcCloseDevice(device);
@@ -154,7 +157,8 @@ struct AudioSystem::Impl {
             return false;
         }
         ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                          ALC_FREQUENCY, rate, ALC_HRTF_SOFT, ALC_FALSE, ALC_MONO_SOURCES, settings.voices, 0};
+                          ALC_FREQUENCY, rate, ALC_HRTF_SOFT, ALC_FALSE, ALC_MONO_SOURCES, settings.voices,
+                          ALC_MAX_AUXILIARY_SENDS, 0, 0};
         context = alcCreateContext(device, attrs);
         if (!context) {
             alcCloseDevice(device);

@@ -1,6 +1,5 @@
 #include "engine/io/Prefetch.hpp"
 
-#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "engine/core/Memory.hpp"
 #include "engine/io/DataDocument.hpp"
 #include "engine/io/Resources.hpp"
 
@@ -117,7 +117,7 @@ void Prefetch::Finish() {
     s.active = false;
     // The workers' allocator arenas hold the freed parse trees and pixels: hand the
     // pages back rather than keep them resident for the whole run.
-    malloc_trim(0);
+    Memory::ReturnFreePages();
 }
 
 bool Prefetch::active() {

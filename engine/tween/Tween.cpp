@@ -514,10 +514,12 @@ TweenNode* TweenManager::Acquire() {
     free_.pop_back();
     uint32_t gen = n->generation;
     std::vector<TweenChild> keep = std::move(n->children);  // keeps its capacity
+    std::vector<Vector3> keepShake = std::move(n->shake);
     *n = TweenNode{};
     n->generation = gen;
     n->children = std::move(keep);
     n->children.clear();
+    n->shake = std::move(keepShake);
     n->alive = true;
     return n;
 }
@@ -724,6 +726,8 @@ Tween ShakePosition(Transform& t, float duration, const Vector3& strength, int v
     n->shakeFade = fadeOut;
     int count = std::clamp(static_cast<int>(static_cast<float>(vibrato) * duration), 2, TweenNode::MaxShakePoints);
     n->shakeCount = count;
+    n->shake.reserve(TweenNode::MaxShakePoints);
+    n->shake.resize(static_cast<size_t>(count));
     Random& r = Random::Global();
     float angle = r.Range(0.0f, 360.0f);
     for (int i = 0; i < count - 1; ++i) {

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/render/Texture.hpp"
 
 #ifndef LEAPLINE_UI_FONT_PATH
@@ -111,6 +112,10 @@ struct Font::Impl {
     int dirtyTop = AtlasSize, dirtyBottom = 0;
     uint32_t generation = 1;
     std::shared_ptr<Texture> texture;
+    // Textures a growth replaced: texts drawn earlier in that frame still point at them,
+    // so they live until a later frame.
+    std::vector<std::shared_ptr<Texture>> retired;
+    int64_t retiredFrame = 0;
     bool warnedFull = false;
 
     ~Impl() {
@@ -133,25 +138,37 @@ struct Font::Impl {
 
     int rows() const { return int(pixels.size() / AtlasSize); }
 
-    // Keeps rows [0, bottom) in memory, taking them in steps that at least double.
-    void KeepRows(int bottom) {
-        if (bottom <= rows()) return;
-        int wanted = std::min(AtlasSize, std::max((bottom + 127) / 128 * 128, 2 * rows()));
-        pixels.resize(size_t(wanted) * AtlasSize, 0);
+    // The GL texture's height: the kept rows rounded up to a power of two, so texture
+    // coordinates (atlas pixels over this height) stay exact and sample the same texels
+    // whatever the height.
+    int TextureRows() const {
+        int h = 128;
+        while (h < rows()) h *= 2;
+        return std::min(h, AtlasSize);
     }
 
-    // Sends the whole atlas: the rows in memory, then blank ones below them. Without GL
+    // Keeps rows [0, bottom) in memory, taking them in steps that at least double. A
+    // taller texture moves every glyph's coordinates, so texts lay themselves out again.
+    void KeepRows(int bottom) {
+        if (bottom <= rows()) return;
+        const int height = TextureRows();
+        int wanted = std::min(AtlasSize, std::max((bottom + 127) / 128 * 128, 2 * rows()));
+        pixels.resize(size_t(wanted) * AtlasSize, 0);
+        if (TextureRows() != height) ++generation;
+    }
+
+    // Sends the whole texture: the rows in memory, then blank ones below them. Without GL
     // (or before the first glyph of a new context) there is nothing to send yet.
     void UploadAll() {
-        const int kept = rows();
+        const int kept = rows(), height = texture->height();
         dirtyTop = AtlasSize;
         dirtyBottom = 0;
         if (kept > 0) texture->Update(0, 0, AtlasSize, kept, pixels.data());
         if (texture->handle() == 0) return;
         constexpr int block = 64;
         std::vector<uint8_t> blank(size_t(block) * AtlasSize, 0);
-        for (int y = kept; y < AtlasSize; y += block)
-            texture->Update(0, y, AtlasSize, std::min(block, AtlasSize - y), blank.data());
+        for (int y = kept; y < height; y += block)
+            texture->Update(0, y, AtlasSize, std::min(block, height - y), blank.data());
     }
 
     // Finds room for a w x h bitmap: shelves left to right, top to bottom.
@@ -275,8 +292,13 @@ const AtlasGlyph& Font::Glyph(uint32_t index, int pixelSize, bool bold, int outl
 
 Texture* Font::texture() {
     Impl& m = *impl_;
-    if (!m.texture) {
-        m.texture = Texture::Create(AtlasSize, AtlasSize, TextureFormat::R8, nullptr, TextureFilter::Linear,
+    if (!m.retired.empty() && m.retiredFrame != Time::frameCount()) m.retired.clear();
+    if (!m.texture || m.texture->height() != m.TextureRows()) {
+        if (m.texture) {
+            m.retired.push_back(std::move(m.texture));
+            m.retiredFrame = Time::frameCount();
+        }
+        m.texture = Texture::Create(AtlasSize, m.TextureRows(), TextureFormat::R8, nullptr, TextureFilter::Linear,
                                     "glyphs:" + m.path);
         m.UploadAll();
     } else if (m.texture->handle() == 0) {
@@ -293,7 +315,7 @@ Texture* Font::texture() {
 
 uint32_t Font::generation() const { return impl_->generation; }
 int Font::atlasWidth() const { return AtlasSize; }
-int Font::atlasHeight() const { return AtlasSize; }
+int Font::atlasHeight() const { return impl_->TextureRows(); }
 const std::vector<uint8_t>& Font::atlasPixels() const { return impl_->pixels; }
 
 }  // namespace engine

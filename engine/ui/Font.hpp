@@ -59,6 +59,8 @@ public:
     Texture* texture();
     uint32_t generation() const;
     int atlasWidth() const;
+    // The texture's height: the rows in use rounded up to a power of two; it grows (and
+    // `generation()` changes) as glyphs fill more shelves.
     int atlasHeight() const;
     // The rows of the atlas in use so far (atlasWidth() bytes a row); the rest is blank.
     const std::vector<uint8_t>& atlasPixels() const;

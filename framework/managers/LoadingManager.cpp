@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Memory.hpp"
 #include "framework/events/Events.hpp"
 
 namespace vantor::framework {
@@ -43,6 +44,7 @@ void LoadingManager::Add(std::string name, int units, std::function<void(int)> s
 }
 
 void LoadingManager::Step(int units) {
+    bool pending = !g_queue.empty();
     while (!g_queue.empty() && units != 0) {
         Piece& p = g_queue.front();
         // The unit counts before it runs: a step that throws is not tried again.
@@ -57,6 +59,8 @@ void LoadingManager::Step(int units) {
         }
         if (units > 0) --units;
     }
+    // The pieces leave their scratch (parsed copies, icon drawing) behind in the heap.
+    if (pending && g_queue.empty()) engine::Memory::ReturnFreePages();
     RunWhenDone();
 }
 

@@ -3,7 +3,6 @@
 #ifndef LEAPLINE_ENGINE_TWEEN_PRIVATE
 #error "engine/tween/private/ is for engine/tween only: include its public headers instead"
 #endif
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -86,9 +85,10 @@ struct TweenNode {
     std::function<Color()> getColor;
     std::function<void(const Color&)> setColor;
 
-    // Shake: precomputed offsets, ending at zero.
+    // Shake: precomputed offsets, ending at zero. Out of line, since few nodes ever
+    // shake and the pool holds thousands; the room is kept across reuse like children's.
     static constexpr int MaxShakePoints = 32;
-    std::array<Vector3, MaxShakePoints> shake{};
+    std::vector<Vector3> shake;
     int shakeCount = 0;
     bool shakeFade = true;
 

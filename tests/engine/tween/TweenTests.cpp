@@ -327,11 +327,19 @@ TEST_F(TweenTest, CallbacksMayKillAndCreateTweens) {
 TEST_F(TweenTest, ShakeEndsWhereItStarted) {
     auto& go = world.CreateObject("cam");
     go.transform().SetLocalPosition({1, 2, 3});
-    Tweens::ShakePosition(go.transform(), 0.5f, {1, 1, 0}, 20);
-    Run(0.25f);
-    EXPECT_GT(math::Distance(go.transform().localPosition(), {1, 2, 3}), 1e-3f);
-    Run(0.5f);
-    EXPECT_NEAR(math::Distance(go.transform().localPosition(), {1, 2, 3}), 0.0f, 1e-5);
+    // One after another, so later shakes take a node an earlier one left with fewer
+    // (then more) points than they need.
+    const struct {
+        float duration;
+        int vibrato;
+    } shakes[] = {{0.5f, 20}, {0.2f, 10}, {1.5f, 30}};
+    for (const auto& shake : shakes) {
+        Tweens::ShakePosition(go.transform(), shake.duration, {1, 1, 0}, shake.vibrato);
+        Run(shake.duration * 0.5f);
+        EXPECT_GT(math::Distance(go.transform().localPosition(), {1, 2, 3}), 1e-3f) << shake.duration;
+        Run(shake.duration);
+        EXPECT_NEAR(math::Distance(go.transform().localPosition(), {1, 2, 3}), 0.0f, 1e-5) << shake.duration;
+    }
 }
 
 }  // namespace

@@ -179,6 +179,7 @@ TEST_F(TextLayout, GlyphsLandInTheAtlas) {
 TEST_F(TextLayout, TheAtlasKeepsTheRowsItsGlyphsUseAndNoMore) {
     auto font = Font::Load(Font::DefaultPath());
     const int width = font->atlasWidth();
+    const uint32_t generation = font->generation();
     std::vector<AtlasGlyph> placed;
     // Large sizes fill several shelves, so the kept rows grow more than once.
     for (int size = 40; size <= 120 && font->atlasPixels().size() < size_t(width) * 400; size += 16)
@@ -186,7 +187,10 @@ TEST_F(TextLayout, TheAtlasKeepsTheRowsItsGlyphsUseAndNoMore) {
     const auto& px = font->atlasPixels();
     const size_t rows = px.size() / size_t(width);
     EXPECT_GE(rows, 400u);
-    EXPECT_LT(rows, size_t(font->atlasHeight()));
+    EXPECT_LT(rows, size_t(width));
+    // The texture grew with the rows, so texts laid out before must take new coordinates.
+    EXPECT_GE(size_t(font->atlasHeight()), rows);
+    EXPECT_NE(font->generation(), generation);
     int inked = 0;
     for (const AtlasGlyph& g : placed) {
         if (g.width <= 0) continue;
