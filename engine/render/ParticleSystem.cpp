@@ -180,7 +180,8 @@ void ParticleSystem::Step(float dt) {
     // Age and move what exists first, so particles born this step start fresh.
     Vector3 gravity(0.0f, -9.81f * main.gravityModifier, 0.0f);
     Vector3 g = gravity;
-    if (main.simulationSpace == ParticleSpace::Local)
+    // Only particles already alive feel it: an empty system takes no inverse.
+    if (main.simulationSpace == ParticleSpace::Local && !particles_.empty())
         g = Vector3(glm::inverse(transform().localToWorldMatrix()) * Vector4(gravity, 0.0f));
     float dragK = std::max(0.0f, 1.0f - main.drag * dt);
     for (size_t i = 0; i < particles_.size();) {
