@@ -26,24 +26,31 @@ struct KeyView {
         closed = loop && n > 1 && t.times.back() >= len - 1e-4f;
         unique = closed ? n - 1 : n;
     }
+    // The period a key index falls in; most indices asked for lie in the first.
+    int Period(int k) const {
+        if (k >= 0 && k < unique) return 0;
+        return k >= 0 ? k / unique : -((-k + unique - 1) / unique);
+    }
     float Time(int k) const {
         if (!loop) return track.times[std::clamp(k, 0, n - 1)];
-        int period = k >= 0 ? k / unique : -((-k + unique - 1) / unique);
+        int period = Period(k);
         return track.times[k - period * unique] + static_cast<float>(period) * length;
     }
     Vector4 Value(int k) const {
         if (!loop) return track.values[std::clamp(k, 0, n - 1)];
-        int period = k >= 0 ? k / unique : -((-k + unique - 1) / unique);
+        int period = Period(k);
         Vector4 v = track.values[k - period * unique];
         if (closed && !track.quaternion) v += static_cast<float>(period) * (track.values[n - 1] - track.values[0]);
         return v;
     }
-    Vector4 Tangent(int k) const {
-        float dt = Time(k + 1) - Time(k - 1);
-        if (dt <= 1e-6f) return Vector4(0.0f);
-        return (Value(k + 1) - Value(k - 1)) / dt;
-    }
 };
+
+// Catmull-Rom tangent at a key from the keys either side of it.
+Vector4 Tangent(float tBefore, float tAfter, const Vector4& vBefore, const Vector4& vAfter) {
+    float dt = tAfter - tBefore;
+    if (dt <= 1e-6f) return Vector4(0.0f);
+    return (vAfter - vBefore) / dt;
+}
 
 Quaternion ToQuat(const Vector4& v) { return Quaternion(v.w, v.x, v.y, v.z); }
 Vector4 FromQuat(const Quaternion& q) { return Vector4(q.x, q.y, q.z, q.w); }
@@ -108,7 +115,10 @@ Vector4 ClipTrack::Evaluate(float time, float length, bool loop) const {
                     }
                     // Cubic Hermite through the keys with Catmull-Rom tangents: passes
                     // exactly through every key and has no corners between them.
-                    Vector4 m0 = view.Tangent(i) * h, m1 = view.Tangent(i + 1) * h;
+                    // Each key around the span is read once for both tangents.
+                    float tBefore = view.Time(i - 1), tAfter = view.Time(i + 2);
+                    Vector4 vBefore = view.Value(i - 1), vAfter = view.Value(i + 2);
+                    Vector4 m0 = Tangent(tBefore, t1, vBefore, v1) * h, m1 = Tangent(t0, tAfter, v0, vAfter) * h;
                     float s2 = s * s, s3 = s2 * s;
                     result = (2 * s3 - 3 * s2 + 1) * v0 + (s3 - 2 * s2 + s) * m0 + (-2 * s3 + 3 * s2) * v1 +
                              (s3 - s2) * m1;

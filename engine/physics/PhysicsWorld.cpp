@@ -1107,6 +1107,47 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     return cb.found;
 }
 
+namespace {
+enum class RayBox { Miss,
+                    Hit,
+                    Close };
+
+// Whether a ray crosses a box, decided only where the answer is plain: the ray passes
+// through the box at least `slack` inside every face, starting outside it by as much, or
+// stays at least `slack` outside it. Grazing rays, rays from inside and hits near the
+// ray's end are Close: Bullet's own cast answers those.
+RayBox PlainRayBox(const btTransform& box, const btVector3& half, const btVector3& origin, const btVector3& dir,
+                   float length) {
+    constexpr float slack = 0.05f;
+    const btVector3 o = box.invXform(origin);
+    const btVector3 d = box.getBasis().transpose() * dir;
+    float enterIn = 0, exitIn = length;    // against the box shrunk by the slack
+    float enterOut = 0, exitOut = length;  // against the box grown by it
+    bool outside = false;
+    for (int a = 0; a < 3; ++a) {
+        const float hi = half[a] - slack, ho = half[a] + slack;
+        outside = outside || std::abs(o[a]) > ho;
+        if (std::abs(d[a]) < 1e-6f) {
+            if (std::abs(o[a]) >= ho) return RayBox::Miss;
+            if (std::abs(o[a]) > hi) enterIn = INFINITY;
+            continue;
+        }
+        const float inv = 1.0f / d[a];
+        float t0 = (-ho - o[a]) * inv, t1 = (ho - o[a]) * inv;
+        if (t0 > t1) std::swap(t0, t1);
+        enterOut = std::max(enterOut, t0);
+        exitOut = std::min(exitOut, t1);
+        float s0 = (-hi - o[a]) * inv, s1 = (hi - o[a]) * inv;
+        if (s0 > s1) std::swap(s0, s1);
+        enterIn = std::max(enterIn, s0);
+        exitIn = std::min(exitIn, s1);
+    }
+    if (enterOut > exitOut) return RayBox::Miss;
+    if (outside && enterIn < exitIn) return RayBox::Hit;
+    return RayBox::Close;
+}
+}  // namespace
+
 size_t PhysicsWorld::FirstRayMiss(std::span<const Vector3> origins, const Vector3& direction, float maxDistance,
                                   LayerMask mask, QueryTriggers triggers) const {
     Vector3 dir = math::Normalize(direction);
@@ -1161,7 +1202,21 @@ size_t PhysicsWorld::FirstRayMiss(std::span<const Vector3> origins, const Vector
             btScalar lambda = 0;
             if (!btRayAabb2(from.getOrigin(), invDir, sign, bounds, lambda, 0, length)) continue;
             auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
-            btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+            const btCollisionShape* shape = o->getCollisionShape();
+            // Only whether some object is hit matters here: a ray plainly through a box or
+            // plainly past it is answered without Bullet's iterative cast.
+            if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+                const RayBox plain = PlainRayBox(o->getWorldTransform(), half, ToBt(origins[i]), ToBt(dir), length);
+                if (plain == RayBox::Miss) continue;
+                if (plain == RayBox::Hit) {
+                    btCollisionWorld::LocalRayResult r(o, nullptr, btVector3(0, 1, 0), 0.5f);
+                    cb.addSingleResult(r, true);
+                    if (cb.found) break;
+                    continue;
+                }
+            }
+            btCollisionWorld::rayTestSingle(from, to, o, shape, o->getWorldTransform(), cb);
             if (cb.found) break;
         }
         if (!cb.found) return i;

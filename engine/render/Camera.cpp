@@ -42,8 +42,13 @@ float Camera::VerticalFieldOfView(float a) const {
 
 Matrix4 Camera::worldToCameraMatrix() const {
     const Transform& t = transform();
-    Matrix4 m = glm::translate(Matrix4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
-    return glm::inverse(m);
+    // Stamps start at 1, so the first call always computes.
+    if (uint64_t stamp = t.changeStamp(); stamp != viewStamp_) {
+        Matrix4 m = glm::translate(Matrix4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+        view_ = glm::inverse(m);
+        viewStamp_ = stamp;
+    }
+    return view_;
 }
 
 Matrix4 Camera::projectionMatrix() const {

@@ -9,6 +9,7 @@
 //
 // Handedness: x right, y up, z forward (left-handed); +x shows on the right of the
 // screen when the camera looks down +z.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.hpp"
@@ -80,6 +81,10 @@ protected:
 private:
     std::shared_ptr<RenderTexture> target_;
     int slot_ = -1;
+    // The view matrix as of the transform's change stamp (asked for several times a
+    // frame: culling, drawing, the UI's world points).
+    mutable Matrix4 view_{1.0f};
+    mutable uint64_t viewStamp_ = 0;
 };
 
 }  // namespace engine

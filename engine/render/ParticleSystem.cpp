@@ -3,6 +3,7 @@
 #include "engine/render/RenderQuality.hpp"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.hpp"
 
@@ -180,8 +181,18 @@ void ParticleSystem::Step(float dt) {
     // Age and move what exists first, so particles born this step start fresh.
     Vector3 gravity(0.0f, -9.81f * main.gravityModifier, 0.0f);
     Vector3 g = gravity;
-    if (main.simulationSpace == ParticleSpace::Local)
-        g = Vector3(glm::inverse(transform().localToWorldMatrix()) * Vector4(gravity, 0.0f));
+    // Only particles already alive feel it: an empty system takes no inverse, nor one
+    // whose transform has not changed since the last.
+    if (main.simulationSpace == ParticleSpace::Local && !particles_.empty()) {
+        const Transform& t = transform();
+        if (uint64_t stamp = t.changeStamp(); stamp != localGravityStamp_ ||
+                                              std::memcmp(&gravity, &localGravityFrom_, sizeof gravity) != 0) {
+            localGravity_ = Vector3(glm::inverse(t.localToWorldMatrix()) * Vector4(gravity, 0.0f));
+            localGravityFrom_ = gravity;
+            localGravityStamp_ = stamp;
+        }
+        g = localGravity_;
+    }
     float dragK = std::max(0.0f, 1.0f - main.drag * dt);
     for (size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];

@@ -8,6 +8,7 @@
 // Shapes emit along the shape's +z (cone, box) or outwards (sphere, mesh); the cone's
 // base circle lies in the shape's xy plane. Speeds are units per second.
 // Simulation is deterministic: each system draws from its own seeded random stream.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -168,6 +169,10 @@ private:
     float emitAccumulator_ = 0, distanceAccumulator_ = 0;
     Vector3 lastPosition_{0.0f};
     bool havePosition_ = false;
+    // Gravity in local space, as of the transform's change stamp and the world gravity
+    // it was turned from (stamps start at 1: the first step computes it).
+    Vector3 localGravity_{0.0f}, localGravityFrom_{0.0f};
+    uint64_t localGravityStamp_ = 0;
     bool playing_ = false, emitting_ = false;
 };
 

@@ -146,6 +146,11 @@ void RenderSequence(TweenNode& s, float L, int iter, int inc) {
     float prev = s.lastLocal;
     int childInc = inc + (s.loopType == LoopType::Incremental ? iter : 0);
     if (L >= prev) {
+        if (L < s.quietUntil) {
+            s.lastLocal = L;
+            return;
+        }
+        float quiet = INFINITY;
         for (size_t i = 0; i < s.children.size(); ++i) {
             // A copy: a callback may kill the sequence, which empties the list.
             TweenChild c = s.children[i];
@@ -164,8 +169,16 @@ void RenderSequence(TweenNode& s, float L, int iter, int inc) {
             }
             if (!s.alive) return;  // a callback killed the sequence
             if (done) s.children[i].done = true;
+            // Nothing happens to a child not yet begun until the local time reaches its
+            // start; one that has begun and is not finished is drawn every pass.
+            else
+                quiet = c.node->kind == TweenKind::Callback || !c.node->started || c.node->position <= 0
+                            ? std::min(quiet, c.start)
+                            : -INFINITY;
         }
+        s.quietUntil = quiet;
     } else {
+        s.quietUntil = -INFINITY;
         for (TweenChild& c : s.children) c.done = false;
         for (size_t i = s.children.size(); i-- > 0;) {
             TweenChild c = s.children[i];
@@ -183,6 +196,7 @@ void RenderSequence(TweenNode& s, float L, int iter, int inc) {
 
 // Puts every started child back at its start, newest first, without callbacks.
 void RewindChildren(TweenNode& s, int inc) {
+    s.quietUntil = -INFINITY;
     for (size_t i = s.children.size(); i-- > 0;) {
         s.children[i].done = false;
         TweenNode& c = *s.children[i].node;
@@ -355,6 +369,7 @@ namespace {
 // Places `child` in `seq` at `start`, keeping children sorted by start (stable).
 void PlaceChild(TweenNode& seq, TweenNode& child, float start) {
     child.parent = &seq;
+    seq.quietUntil = -INFINITY;
     if (child.loops < 0) child.loops = 1;  // a forever loop inside a sequence would never end it
     start += child.delay;
     child.delay = 0;

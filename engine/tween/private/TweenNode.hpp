@@ -62,6 +62,10 @@ struct TweenNode {
     bool fromFixed = false;  // the start value was given, not read at start
     float position = 0;      // over all loops, delay excluded
     float lastLocal = -1;    // sequences: local time of the last render in this iteration
+    // Sequences: a forward render to a local time below this reaches no child (every
+    // one is finished or not yet begun), so it only moves lastLocal. Set by a forward
+    // pass; lowered again wherever children are marked undone or put back.
+    float quietUntil = -INFINITY;
     int lastIteration = 0;
     Ease ease = Ease::Linear;
     const Curve* curve = nullptr;
@@ -101,6 +105,7 @@ struct TweenNode {
 
 inline void MarkUndone(TweenNode& n) {
     if (!n.parent) return;
+    n.parent->quietUntil = -INFINITY;
     for (TweenChild& c : n.parent->children)
         if (c.node == &n) c.done = false;
     MarkUndone(*n.parent);

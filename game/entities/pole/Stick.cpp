@@ -470,6 +470,8 @@ void Stick::DrawStick() {
     // The bones share the pole as parent: its inverse is taken once, not per bone.
     const engine::Matrix4 toLocal = frame.worldToLocalMatrix();
     const engine::Quaternion unturn = glm::inverse(frame.rotation());
+    // Bones lie across the curve: each one's look rotation turned a quarter about Y.
+    static const engine::Quaternion quarterTurn = math::Euler(0, 90, 0);
     Vector3 up(0, 1, 0);
     Vector3 p = curve(0.0f);
     for (int i = 0; i < n; ++i) {
@@ -483,7 +485,7 @@ void Stick::DrawStick() {
                 bone.SetPosition(p);
         } else {
             if (std::abs(math::Dot(math::Normalize(d), math::Normalize(up))) > 0.999f) up = Vector3(1, 0, 0);
-            const engine::Quaternion q = math::LookRotation(math::Normalize(d), up) * math::Euler(0, 90, 0);
+            const engine::Quaternion q = math::LookRotation(math::Normalize(d), up) * quarterTurn;
             if (mine) bone.SetLocalPositionAndRotation(Vector3(toLocal * engine::Vector4(p, 1.0f)), unturn * q);
             else
                 bone.SetPositionAndRotation(p, q);

@@ -75,6 +75,8 @@ TEST_F(QueryTest, FirstRayMissAgreesWithRaysCastOneByOne) {
     const Row rows[] = {
         {"down onto the ground, off its edge", {0, 3, 0.3f}, {0.4f, 0, 0}, {0, -1, 0}, 6, ground, QueryTriggers::Ignore},
         {"grazing the edge", {9.95f, 3, 0}, {0.01f, 0, 0}, {0, -1, 0}, 6, ground, QueryTriggers::Ignore},
+        // Bullet's cast counts a ray passing within about a centimetre of a face as a hit.
+        {"within a centimetre of the edge", {9.99f, 3, 0}, {0.001f, 0, 0}, {0, -1, 0}, 6, ground, QueryTriggers::Ignore},
         {"too short to reach", {0, 3, 0}, {0.4f, 0, 0}, {0, -1, 0}, 2.9f, ground, QueryTriggers::Ignore},
         {"the trigger only when asked", {-1.2f, 8, 0}, {0.3f, 0, 0}, {0, -1, 0}, 3, interactable, QueryTriggers::Collide},
         {"no trigger without asking", {-1.2f, 8, 0}, {0.3f, 0, 0}, {0, -1, 0}, 3, interactable, QueryTriggers::Ignore},
@@ -87,6 +89,28 @@ TEST_F(QueryTest, FirstRayMissAgreesWithRaysCastOneByOne) {
         RaycastHit hit;
         for (size_t i = 0; i < origins.size() && expected == origins.size(); ++i)
             if (!physics.Raycast(origins[i], r.direction, hit, r.length, r.mask, r.triggers)) expected = i;
+        EXPECT_EQ(physics.FirstRayMiss(origins, r.direction, r.length, r.mask, r.triggers), expected) << r.what;
+    }
+    // A turned piece of ground: its faces meet the rays at angles, some rays start inside
+    // it and some end just short of or just inside its top.
+    MakeBox("Turned", {30, 0, 0}, {4, 1, 3}, "Ground").transform().SetRotation(math::Euler(20, 35, 10));
+    Steps(1);
+    // (Rays from inside a box miss it, as Bullet casts them: that row misses from the first.)
+    const Row turned[] = {
+        {"across a turned box's edge", {30, 3, 0.2f}, {0.02f, 0, 0}, {0, -1, 0}, 6, ground, QueryTriggers::Ignore},
+        {"along a turned box", {30.3f, 3, -0.2f}, {0, 0, 0.03f}, {0, -1, 0}, 6, ground, QueryTriggers::Ignore},
+        {"from inside a turned box", {29.5f, 0.05f, 0}, {0.05f, 0, 0}, {0, -1, 0}, 6, ground, QueryTriggers::Ignore},
+        {"ending near its top", {30, 1.4f, 0}, {0, 0.005f, 0}, {0, -1, 0}, 1.2f, ground, QueryTriggers::Ignore},
+        {"slanting through it", {28.5f, 3, 0.4f}, {0.05f, 0, -0.02f}, {0.3f, -1, 0.1f}, 6, ground, QueryTriggers::Ignore},
+    };
+    for (const Row& r : turned) {
+        std::vector<Vector3> origins;
+        for (int i = 0; i < 80; ++i) origins.push_back(r.start + r.step * static_cast<float>(i));
+        size_t expected = origins.size();
+        RaycastHit hit;
+        for (size_t i = 0; i < origins.size() && expected == origins.size(); ++i)
+            if (!physics.Raycast(origins[i], r.direction, hit, r.length, r.mask, r.triggers)) expected = i;
+        EXPECT_EQ(expected == 0, r.start.y < 1) << r.what;
         EXPECT_EQ(physics.FirstRayMiss(origins, r.direction, r.length, r.mask, r.triggers), expected) << r.what;
     }
     // The ground ends at x = 10: the 26th probe of the first row is past it.

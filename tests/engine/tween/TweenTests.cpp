@@ -76,6 +76,31 @@ TEST_F(TweenTest, FinishedPartsOfASequenceAreNotWrittenAgain) {
     EXPECT_NEAR(a, 0.4f, 1e-4) << "going back still renders the part";
 }
 
+// A sequence with nothing in reach skips its parts until one is due; a finished part
+// given more loops is due again at once.
+TEST_F(TweenTest, AWaitingSequenceWakesForAPartThatGrew) {
+    float a = 0;
+    int writes = 0;
+    Tween part = Tweens::Value(0, 1, 0.25f, [&](float v) {
+        a = v;
+        ++writes;
+    });
+    Tween s = Tweens::Sequence();
+    s.Append(part).AppendInterval(2.0f).InsertCallback(1.0f, Note("at 1")).SetAutoKill(false);
+    Run(0.5f);
+    ASSERT_FLOAT_EQ(a, 1.0f);
+    EXPECT_TRUE(log.empty());
+    int afterFinish = writes;
+    Run(0.25f);
+    EXPECT_EQ(writes, afterFinish);
+    part.SetLoops(4);  // now runs to 1.0 s: the sequence is inside it again
+    Run(0.125f);
+    EXPECT_GT(writes, afterFinish);
+    EXPECT_LT(a, 1.0f);
+    Run(0.25f);
+    EXPECT_EQ(log, (std::vector<std::string>{"at 1"}));
+}
+
 TEST_F(TweenTest, LargeStepFiresEverythingItPassesInTimeOrder) {
     Tween s = Tweens::Sequence();
     s.AppendCallback(Note("0")).AppendInterval(1).AppendCallback(Note("1")).InsertCallback(0.5f, Note("0.5"));
