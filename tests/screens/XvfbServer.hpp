@@ -56,6 +56,11 @@ public:
         }
         display_ = ":" + number;
         setenv("DISPLAY", display_.c_str(), 1);
+        // A bare X server has no session bus, and without an address the D-Bus library
+        // forks a launcher to start one from inside the game's window set up, while its
+        // loading workers allocate: under the sanitizer such a child can stop on the
+        // allocator's lock for good. An address nobody answers fails at once instead.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/leapline-test-bus", 0);
     }
     ~XvfbServer() { Stop(); }
     XvfbServer(const XvfbServer&) = delete;
