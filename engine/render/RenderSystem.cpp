@@ -56,20 +56,14 @@ struct DrawItem {
     float groupDistance = 0;  // opaque: the nearest of its instanced group
     bool ownBlock = false;    // the renderer's block sets more than colours
     bool shadowed = false;    // reaches into the shadow map's box: drawn with the lookup
-    bool merged = false;      // taken into a merged draw (see MergeSingles)
-    int members = 1;          // mesh instances a stream item draws
 };
 
-// Items drawn by one instanced call: the same part of the same mesh, and in a camera
-// pass the same opaque material and shader variant (the depth pass draws every caster
-// alike).
-bool SameCall(const DrawItem& a, const DrawItem& b, bool shadowPass) {
-    if (!a.mesh || a.mesh != b.mesh || a.indexStart != b.indexStart || a.indexCount != b.indexCount || a.ownBlock ||
-        b.ownBlock)
-        return false;
-    return shadowPass || (a.material == b.material && !a.material->transparent() && a.queue == b.queue && a.shadowed == b.shadowed);
+// Items drawn by one instanced call in a camera pass.
+bool SameGroup(const DrawItem& a, const DrawItem& b) {
+    return a.mesh && a.mesh == b.mesh && a.material == b.material && a.indexStart == b.indexStart &&
+           a.indexCount == b.indexCount && !a.ownBlock && !b.ownBlock && !a.material->transparent() && a.queue == b.queue &&
+           a.shadowed == b.shadowed;
 }
-bool SameGroup(const DrawItem& a, const DrawItem& b) { return SameCall(a, b, false); }
 
 // The parts of `mesh` follow each other from its first index to its last, so the depth
 // pass can draw the whole mesh in one call when it draws all of them.
@@ -324,8 +318,6 @@ struct RenderSystem::Impl {
     std::unique_ptr<RenderTexture> screenTarget;
 
     std::vector<DrawItem> items;
-    std::vector<DrawItem> mergedItems;  // scratch of MergeSingles
-    std::vector<size_t> singles;        // scratch of MergeSingles
     std::vector<InstanceData> pending, instances;
     std::vector<MeshVertex> streamVerts;
     std::vector<uint32_t> streamIdx;
@@ -677,14 +669,14 @@ struct RenderSystem::Impl {
         // shading of what is hidden (most of the course lies behind the racers and the
         // near track). Transparent: back to front.
         if (shadowPass) {
-            // Depth only: the same mesh part together, whatever the material.
+            // Depth only: each mesh part's casters together, whatever their materials,
+            // so they are one instanced call.
             std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
                 if (a.mesh != b.mesh) return a.mesh < b.mesh;
                 if (a.indexStart != b.indexStart) return a.indexStart < b.indexStart;
                 if (a.indexCount != b.indexCount) return a.indexCount < b.indexCount;
                 return a.renderer < b.renderer;
             });
-            MergeSingles(true);
             FinishCollect();
             return;
         }
@@ -704,7 +696,6 @@ struct RenderSystem::Impl {
             return a.renderer < b.renderer;
         };
         std::sort(items.begin(), items.end(), order);
-        MergeSingles(false);
         // Each group takes the distance of its nearest member, then the groups are
         // ordered by it (the first sort had them all at 0).
         for (size_t i = 0; i < items.size();) {
@@ -721,83 +712,6 @@ struct RenderSystem::Impl {
     void FinishCollect() {
         instances.resize(items.size());
         for (size_t i = 0; i < items.size(); ++i) instances[i] = pending[items[i].payload];
-    }
-
-    // Opaque draws that would be instanced calls of one (a racer's parts: each its own
-    // mesh, one material) are merged, per material and shader variant, into one call of
-    // world-space stream geometry: their vertices are moved and their normals turned
-    // here, and the instance colour is taken into the vertex colour, so the shaders work
-    // out what they did before. Expects the items sorted with each material's together
-    // (the depth pass: all of them, as the material does not matter there).
-    void MergeSingles(bool shadowPass) {
-        // Bigger meshes cost more to move each frame than a call costs.
-        constexpr size_t kMaxVertices = 1024;
-        const size_t n = items.size();
-        auto alone = [&](size_t i) {
-            const DrawItem& it = items[i];
-            if (!it.mesh || it.material->transparent() || it.ownBlock || it.mesh->vertices().size() > kMaxVertices) return false;
-            return !(i > 0 && SameCall(items[i - 1], it, shadowPass)) && !(i + 1 < n && SameCall(it, items[i + 1], shadowPass));
-        };
-        mergedItems.clear();
-        for (size_t a = 0; a < n;) {
-            size_t b = a + 1;
-            if (shadowPass) b = n;
-            else
-                while (b < n && items[b].material == items[a].material) ++b;
-            for (int variant = 0; variant < (shadowPass ? 1 : 2); ++variant) {
-                singles.clear();
-                for (size_t i = a; i < b; ++i) {
-                    if (!shadowPass && items[i].shadowed != (variant == 0)) continue;
-                    if (!alone(i)) continue;
-                    // One final colour a call (it is not a vertex value).
-                    if (!shadowPass && !singles.empty() && pending[items[i].payload].final != pending[items[singles[0]].payload].final) continue;
-                    singles.push_back(i);
-                }
-                if (singles.size() >= 2) MergeInto();
-            }
-            a = b;
-        }
-        if (mergedItems.empty()) return;
-        std::erase_if(items, [](const DrawItem& it) { return it.merged; });
-        items.insert(items.end(), mergedItems.begin(), mergedItems.end());
-    }
-
-    // One stream item drawing the items listed in `singles`.
-    void MergeInto() {
-        DrawItem out = items[singles[0]];
-        out.mesh = nullptr;
-        out.indexStart = static_cast<uint32_t>(streamIdx.size());
-        const Vector4 final = pending[out.payload].final;
-        for (size_t i : singles) {
-            DrawItem& it = items[i];
-            it.merged = true;
-            out.members += i == singles[0] ? 0 : 1;
-            out.distance = std::min(out.distance, it.distance);
-            const InstanceData& d = pending[it.payload];
-            const glm::mat3 r(d.model);
-            const glm::mat3 normals(glm::cross(r[1], r[2]), glm::cross(r[2], r[0]), glm::cross(r[0], r[1]));
-            const auto& idx = it.mesh->indices();
-            const auto& verts = it.mesh->vertices();
-            uint32_t lo = ~0u, hi = 0;
-            for (uint32_t k = it.indexStart; k < it.indexStart + it.indexCount; ++k) {
-                lo = std::min(lo, idx[k]);
-                hi = std::max(hi, idx[k]);
-            }
-            const uint32_t base = static_cast<uint32_t>(streamVerts.size());
-            for (uint32_t v = lo; v <= hi; ++v) {
-                MeshVertex o = verts[v];
-                o.position = Vector3(d.model * Vector4(o.position, 1.0f));
-                o.normal = normals * o.normal;
-                o.color = {o.color.r * d.base.x, o.color.g * d.base.y, o.color.b * d.base.z, o.color.a * d.base.w};
-                streamVerts.push_back(o);
-            }
-            for (uint32_t k = it.indexStart; k < it.indexStart + it.indexCount; ++k) streamIdx.push_back(base + idx[k] - lo);
-        }
-        out.indexCount = static_cast<uint32_t>(streamIdx.size()) - out.indexStart;
-        out.payload = static_cast<uint32_t>(pending.size());
-        out.groupDistance = 0;
-        pending.push_back({Matrix4(1.0f), Vector4(1.0f), final});
-        mergedItems.push_back(out);
     }
 
     // --- drawing --------------------------------------------------------------------
@@ -897,7 +811,12 @@ struct RenderSystem::Impl {
         for (size_t i = 0; i < items.size();) {
             const DrawItem& it = items[i];
             size_t j = i + 1;
-            while (j < items.size() && SameCall(it, items[j], shadowPass)) ++j;
+            if (it.mesh && !it.material->transparent() && !it.ownBlock) {
+                while (j < items.size() && items[j].mesh == it.mesh && items[j].indexStart == it.indexStart &&
+                       items[j].indexCount == it.indexCount && !items[j].ownBlock &&
+                       (shadowPass || (items[j].material == it.material && items[j].shadowed == it.shadowed)))
+                    ++j;
+            }
             if (!shadowPass) {
                 unsigned features = (points.empty() ? 0u : unsigned(kShaderPointLights)) |
                                     (it.shadowed ? unsigned(kShaderShadows) : 0u);
@@ -917,7 +836,7 @@ struct RenderSystem::Impl {
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.indexCount), GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(size_t(it.indexStart) * 4));
             }
-            instanceCount += it.mesh ? count : it.members;
+            instanceCount += count;
             triangles += static_cast<int>(it.indexCount / 3) * count;
             ++calls;
             i = j;
@@ -1024,7 +943,6 @@ struct RenderSystem::Impl {
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_SCISSOR_TEST);
         stats.shadowDrawCalls += calls;
-        stats.shadowCasters += inst;
         stats.drawCalls += calls;
         shadowOn = true;
     }

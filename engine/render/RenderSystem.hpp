@@ -10,9 +10,8 @@
 // last through Draw2D; PNG screenshots of the frame.
 //
 // Batching: opaque mesh renderers that share mesh and material are one instanced
-// draw call, whatever their transforms and property-block colours. Lone small meshes
-// of one material (a racer's parts) are merged into one call each frame, and the
-// shadow map's depth pass draws a mesh's parts as one, whatever their materials.
+// draw call, whatever their transforms and property-block colours; in the shadow map's
+// depth pass, whatever their materials, and a mesh's parts are drawn there as one.
 //
 // Without a GL context (plain headless runs) nothing is drawn, but particles and
 // trails still simulate and every component keeps its bounds.
@@ -63,8 +62,7 @@ public:
         int sceneDrawCalls = 0;
         int shadowDrawCalls = 0;
         int overlayDrawCalls = 0;
-        int instances = 0;      // mesh instances drawn in camera passes
-        int shadowCasters = 0;  // mesh instances drawn into the shadow map
+        int instances = 0;  // mesh instances drawn in camera passes
         int triangles = 0;
         int cameras = 0;
     };

@@ -196,82 +196,33 @@ TEST_F(GlScene, OnlyCastersWhoseShadowCanBeSeenAreDrawnIntoTheMap) {
     caster.transform().SetPosition({0, 3, 4});  // over the view's top edge, its shadow in the middle
     Frame();
     EXPECT_EQ(renderer_->stats().instances, 1) << "only the ground is in view";
-    EXPECT_EQ(renderer_->stats().shadowCasters, 2);
+    EXPECT_EQ(renderer_->stats().shadowDrawCalls, 2);
 
     // Behind the camera its shadow lies out of sight, though still inside the shadow box.
     caster.transform().SetPosition({0, 3, -2});
     Frame();
-    EXPECT_EQ(renderer_->stats().shadowCasters, 1);
+    EXPECT_EQ(renderer_->stats().shadowDrawCalls, 1);
 }
 
-// Lone meshes of one material (each its own mesh, as a racer's parts are) are merged
-// into one call in each pass, and the picture is the one their own calls drew: moved,
-// turned, scaled, coloured by their blocks, lit and shadowed alike. A mesh of several
-// parts goes into the map as one call whatever its materials.
-TEST_F(GlScene, LoneMeshesOfOneMaterialAreMergedAndLookTheSame) {
+// The depth pass draws a mesh's casters as one call whatever their materials, and a
+// mesh of several parts as one call whatever its parts' materials; the camera pass
+// still draws one call per material.
+TEST_F(GlScene, TheDepthPassGroupsCastersByMeshAlone) {
     GameObject& sun = world_->CreateObject("Sun");
-    sun.transform().SetEulerAngles({50, 30, 0});
+    sun.transform().SetEulerAngles({90, 0, 0});
     sun.AddComponent<Light>();
-    camera_->transform().SetPosition({0, 5, -2});
+    camera_->transform().SetPosition({0, 4, 0});
     camera_->transform().LookAt({0, 0, 6});
-    auto shared = std::make_shared<Material>("Lit");
-    struct Piece {
-        std::shared_ptr<Mesh> mesh;
-        Vector3 position, euler, scale;
-        Color color;
-    };
-    const Piece pieces[] = {
-        {Primitives::Box({20, 1, 20}), {0, -0.5f, 6}, {0, 0, 0}, {1, 1, 1}, {0.9f, 0.9f, 0.9f, 1}},
-        {Primitives::Box({1, 1, 1}), {-1.5f, 1.2f, 5}, {20, 35, 10}, {1.5f, 0.6f, 1.0f}, {1, 0.2f, 0.1f, 1}},
-        {Primitives::Sphere(0.5f, 14, 10), {1.5f, 1.0f, 6}, {0, 0, 0}, {1.2f, 2.0f, 1.2f}, {0.1f, 0.4f, 1, 1}},
-        {Primitives::Capsule(0.3f, 1.6f, 10), {0, 0.8f, 8}, {0, 0, 70}, {1, 1, 1}, {0.2f, 1, 0.3f, 1}},
-    };
-    std::vector<MeshRenderer*> renderers;
-    for (const Piece& p : pieces) {
-        GameObject& go = world_->CreateObject("Piece");
-        go.transform().SetPosition(p.position);
-        go.transform().SetEulerAngles(p.euler);
-        go.transform().SetLocalScale(p.scale);
-        auto& r = AddMeshRenderer(go, p.mesh, shared);
-        MaterialPropertyBlock b;
-        b.SetColor("_BaseColor", p.color);
-        r.SetPropertyBlock(b);
-        renderers.push_back(&r);
-    }
-    Frame();  // the first frame of a scene has no shadow map yet
-    Frame();
-    EXPECT_EQ(renderer_->stats().sceneDrawCalls, 1);
-    EXPECT_EQ(renderer_->stats().instances, 4);
-    EXPECT_EQ(renderer_->stats().shadowDrawCalls, 1);
-    EXPECT_EQ(renderer_->stats().shadowCasters, 4);
-    auto merged = Screen();
-
-    // Each its own material: four calls, drawn the way they always were.
-    for (MeshRenderer* r : renderers) r->SetSharedMaterial(std::make_shared<Material>("Lit"));
-    Frame();
-    EXPECT_EQ(renderer_->stats().sceneDrawCalls, 4);
-    auto alone = Screen();
-    ASSERT_EQ(merged.size(), alone.size());
-    int differ = 0, lit = 0;
-    for (size_t i = 0; i < merged.size(); i += 4) {
-        int d = 0;
-        for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(merged[i + c]) - int(alone[i + c])));
-        differ += d > 2;
-        lit += alone[i] > 40 || alone[i + 1] > 40 || alone[i + 2] > 40;
-    }
-    EXPECT_GT(lit, 160 * 120 / 2) << "the pieces fill the view";
-    EXPECT_LE(differ, 10) << "of " << merged.size() / 4 << " pixels";
-
-    // A model of two parts with two materials: one call into the map.
-    for (MeshRenderer* r : renderers) r->gameObject().SetActive(false);
-    auto model = std::make_shared<Mesh>(*Primitives::Box({2, 2, 2}));
+    auto model = std::make_shared<Mesh>(*Primitives::Box({1, 1, 1}));
     uint32_t half = static_cast<uint32_t>(model->indices().size() / 2);
     model->subMeshes() = {{0, half, {}}, {half, half, {}}};
-    GameObject& go = world_->CreateObject("Model");
-    go.transform().SetPosition({0, 1, 6});
-    AddMeshRenderer(go, model).SetSharedMaterials({std::make_shared<Material>("Lit"), std::make_shared<Material>("Lit")});
+    for (int i = 0; i < 3; ++i) {
+        GameObject& go = world_->CreateObject("Model");
+        go.transform().SetPosition({float(i) * 1.5f - 1.5f, 0.5f, 6});
+        AddMeshRenderer(go, model).SetSharedMaterials({std::make_shared<Material>("Lit"), std::make_shared<Material>("Lit")});
+    }
     Frame();
-    EXPECT_EQ(renderer_->stats().sceneDrawCalls, 2);
+    EXPECT_EQ(renderer_->stats().sceneDrawCalls, 6);
     EXPECT_EQ(renderer_->stats().shadowDrawCalls, 1);
 }
 
