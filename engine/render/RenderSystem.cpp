@@ -65,6 +65,17 @@ bool SameGroup(const DrawItem& a, const DrawItem& b) {
            a.shadowed == b.shadowed;
 }
 
+// The parts of `mesh` follow each other from its first index to its last, so the depth
+// pass can draw the whole mesh in one call when it draws all of them.
+bool PartsCoverMesh(const Mesh& mesh) {
+    uint32_t next = 0;
+    for (const SubMesh& sm : mesh.subMeshes()) {
+        if (sm.indexStart != next) return false;
+        next += sm.indexCount;
+    }
+    return next == mesh.indices().size();
+}
+
 // Whether the post effect changes the picture with its present values. The closing
 // circle fully open (radius 1 reaches the farthest corner) is a plain copy, and on a
 // software rasteriser the scene target and the copy cost a fifth of a frame.
@@ -433,11 +444,22 @@ struct RenderSystem::Impl {
         float boxDistance = glm::length(glm::max(glm::abs(cameraPos - box.center) - box.extents, Vector3(0.0f)));
         const auto& mats = r.sharedMaterials();
         size_t subs = mesh.subMeshCount();
-        for (size_t s = 0; s < subs; ++s) {
+        auto materialOf = [&](size_t s) {
             const Material* m = mats.empty() ? nullptr : mats[std::min(s, mats.size() - 1)].get();
-            if (!m) m = defaultMaterial.get();
+            return m ? m : defaultMaterial.get();
+        };
+        // The depth pass draws a mesh whose parts all cast as one call: the material
+        // does not matter there.
+        bool whole = false;
+        if (shadowPass && subs > 1 && PartsCoverMesh(mesh)) {
+            whole = true;
+            for (size_t s = 0; s < subs && whole; ++s) whole = !materialOf(s)->transparent();
+        }
+        const SubMesh wholeMesh{0, static_cast<uint32_t>(mesh.indices().size()), {}};
+        for (size_t s = 0; s < (whole ? 1 : subs); ++s) {
+            const Material* m = materialOf(s);
             if (shadowPass && m->transparent()) continue;
-            const SubMesh& sm = mesh.subMesh(s);
+            const SubMesh& sm = whole ? wholeMesh : mesh.subMesh(s);
             if (!sm.indexCount) continue;
             DrawItem it;
             it.queue = shadowPass ? 0 : m->renderQueue();
@@ -646,6 +668,18 @@ struct RenderSystem::Impl {
         // and the groups near to far, so a software rasteriser's depth test skips the
         // shading of what is hidden (most of the course lies behind the racers and the
         // near track). Transparent: back to front.
+        if (shadowPass) {
+            // Depth only: each mesh part's casters together, whatever their materials,
+            // so they are one instanced call.
+            std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+                if (a.mesh != b.mesh) return a.mesh < b.mesh;
+                if (a.indexStart != b.indexStart) return a.indexStart < b.indexStart;
+                if (a.indexCount != b.indexCount) return a.indexCount < b.indexCount;
+                return a.renderer < b.renderer;
+            });
+            FinishCollect();
+            return;
+        }
         auto order = [](const DrawItem& a, const DrawItem& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
             bool transparent = a.material->transparent();
@@ -662,18 +696,20 @@ struct RenderSystem::Impl {
             return a.renderer < b.renderer;
         };
         std::sort(items.begin(), items.end(), order);
-        if (!shadowPass) {
-            // Each group takes the distance of its nearest member, then the groups are
-            // ordered by it (the first sort had them all at 0).
-            for (size_t i = 0; i < items.size();) {
-                size_t j = i + 1;
-                float nearest = items[i].distance;
-                while (j < items.size() && SameGroup(items[i], items[j])) nearest = std::min(nearest, items[j++].distance);
-                for (size_t k = i; k < j; ++k) items[k].groupDistance = items[k].material->transparent() ? 0.0f : nearest;
-                i = j;
-            }
-            std::sort(items.begin(), items.end(), order);
+        // Each group takes the distance of its nearest member, then the groups are
+        // ordered by it (the first sort had them all at 0).
+        for (size_t i = 0; i < items.size();) {
+            size_t j = i + 1;
+            float nearest = items[i].distance;
+            while (j < items.size() && SameGroup(items[i], items[j])) nearest = std::min(nearest, items[j++].distance);
+            for (size_t k = i; k < j; ++k) items[k].groupDistance = items[k].material->transparent() ? 0.0f : nearest;
+            i = j;
         }
+        std::sort(items.begin(), items.end(), order);
+        FinishCollect();
+    }
+
+    void FinishCollect() {
         instances.resize(items.size());
         for (size_t i = 0; i < items.size(); ++i) instances[i] = pending[items[i].payload];
     }

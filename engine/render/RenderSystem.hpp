@@ -10,7 +10,8 @@
 // last through Draw2D; PNG screenshots of the frame.
 //
 // Batching: opaque mesh renderers that share mesh and material are one instanced
-// draw call, whatever their transforms and property-block colours.
+// draw call, whatever their transforms and property-block colours; in the shadow map's
+// depth pass, whatever their materials, and a mesh's parts are drawn there as one.
 //
 // Without a GL context (plain headless runs) nothing is drawn, but particles and
 // trails still simulate and every component keeps its bounds.

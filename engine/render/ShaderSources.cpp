@@ -199,9 +199,8 @@ const char* kShadowVertex = MESH_INPUTS INSTANCE_CHUNK
     "    gl_Position = u_LightViewProj * (InstanceModel() * vec4(a_Position, 1.0));\n"
     "}\n";
 
-const char* kShadowFragment =
-    "out vec4 o_Color;\n"
-    "void main() { o_Color = vec4(1.0); }\n";
+// Depth only: the map has no colour to write.
+const char* kShadowFragment = "void main() {}\n";
 
 // Particles, trails and lines arrive in world space with their own colours.
 const char* kParticlesVertex = MESH_INPUTS FOG_VERTEX

@@ -1,5 +1,6 @@
 #include "game/entities/characters/RacerFigure.hpp"
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -43,18 +44,40 @@ std::shared_ptr<const engine::AnimatorController> Controller(const std::string& 
     return c;
 }
 
-std::shared_ptr<engine::Mesh> PartMesh(engine::GameObject& go, const engine::RigPart& part) {
+std::shared_ptr<engine::Mesh> PartMesh(const engine::RigPart& part) {
     using engine::Primitives;
     switch (part.shape) {
         case engine::RigShape::Box: return Primitives::Box(part.size);
         case engine::RigShape::RoundedBox: return Primitives::RoundedBox(part.size, part.radius);
-        case engine::RigShape::Sphere:
-            go.transform().SetLocalScale(part.size);
-            return Primitives::Sphere(0.5f, 14, 10);
+        case engine::RigShape::Sphere: return Primitives::Sphere(0.5f, 14, 10);  // sized by the part's scale
         case engine::RigShape::Capsule: return Primitives::Capsule(part.size.x * 0.5f, part.size.y, 10);
         case engine::RigShape::Cylinder: return Primitives::Cylinder(part.size.x * 0.5f, part.size.y, 10);
     }
     return Primitives::Box(part.size);
+}
+
+// What a part's mesh is made from: parts that agree share one mesh.
+std::array<float, 5> PartMeshKey(const engine::RigPart& part) {
+    const float shape = static_cast<float>(part.shape);
+    switch (part.shape) {
+        case engine::RigShape::Sphere: return {shape, 0, 0, 0, 0};
+        case engine::RigShape::Capsule:
+        case engine::RigShape::Cylinder: return {shape, part.size.x, part.size.y, 0, 0};
+        case engine::RigShape::RoundedBox: return {shape, part.size.x, part.size.y, part.size.z, part.radius};
+        case engine::RigShape::Box: break;
+    }
+    return {shape, part.size.x, part.size.y, part.size.z, 0};
+}
+
+// One shared mesh per shape and size: the same meshes serve every racer, skin and part
+// alike (both arms, both feet, every sphere), so the renderer draws each as one
+// instanced call. A sphere takes its size from the part's scale, set on `go` here.
+const std::shared_ptr<engine::Mesh>& SharedPartMesh(engine::GameObject& go, const engine::RigPart& part) {
+    static std::map<std::array<float, 5>, std::shared_ptr<engine::Mesh>> meshes;
+    auto& m = meshes[PartMeshKey(part)];
+    if (!m) m = PartMesh(part);
+    if (part.shape == engine::RigShape::Sphere) go.transform().SetLocalScale(part.size);
+    return m;
 }
 
 }  // namespace
@@ -70,13 +93,8 @@ void RacerFigure::Awake() {
     const engine::RigDescription& desc = Rig(rig);
     rig_ = &desc;
     auto mat = engine::Material::TryFind(material);
-    // One shared mesh per part kind: the same shapes serve every racer.
-    static std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;
     auto built = engine::RigBuilder::Build(gameObject(), desc, [&](engine::GameObject& go, const engine::RigPart& part) {
-        auto& m = meshes[desc.name + "/" + part.name];
-        if (!m) m = PartMesh(go, part);
-        else if (part.shape == engine::RigShape::Sphere)
-            go.transform().SetLocalScale(part.size);
+        const auto& m = SharedPartMesh(go, part);
         // Parts draw on the figure's layer, so a camera that shows the figure shows all of it.
         go.SetLayer(gameObject().layer());
         engine::MeshRenderer& r = engine::AddMeshRenderer(go, m, mat);
@@ -154,7 +172,7 @@ void RacerFigure::ApplySkin(const CharacterSkin* skin) {
                 go.SetLayer(gameObject().layer());
                 go.transform().SetLocalPosition(part.rig.offset);
                 go.transform().SetLocalEulerAngles(part.rig.rotation);
-                engine::MeshRenderer& r = engine::AddMeshRenderer(go, PartMesh(go, part.rig), engine::Material::TryFind(material));
+                engine::MeshRenderer& r = engine::AddMeshRenderer(go, SharedPartMesh(go, part.rig), engine::Material::TryFind(material));
                 it->second.push_back({&r, part.rig.colorRole, part.color});
             }
         }

@@ -204,6 +204,28 @@ TEST_F(GlScene, OnlyCastersWhoseShadowCanBeSeenAreDrawnIntoTheMap) {
     EXPECT_EQ(renderer_->stats().shadowDrawCalls, 1);
 }
 
+// The depth pass draws a mesh's casters as one call whatever their materials, and a
+// mesh of several parts as one call whatever its parts' materials; the camera pass
+// still draws one call per material.
+TEST_F(GlScene, TheDepthPassGroupsCastersByMeshAlone) {
+    GameObject& sun = world_->CreateObject("Sun");
+    sun.transform().SetEulerAngles({90, 0, 0});
+    sun.AddComponent<Light>();
+    camera_->transform().SetPosition({0, 4, 0});
+    camera_->transform().LookAt({0, 0, 6});
+    auto model = std::make_shared<Mesh>(*Primitives::Box({1, 1, 1}));
+    uint32_t half = static_cast<uint32_t>(model->indices().size() / 2);
+    model->subMeshes() = {{0, half, {}}, {half, half, {}}};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& go = world_->CreateObject("Model");
+        go.transform().SetPosition({float(i) * 1.5f - 1.5f, 0.5f, 6});
+        AddMeshRenderer(go, model).SetSharedMaterials({std::make_shared<Material>("Lit"), std::make_shared<Material>("Lit")});
+    }
+    Frame();
+    EXPECT_EQ(renderer_->stats().sceneDrawCalls, 6);
+    EXPECT_EQ(renderer_->stats().shadowDrawCalls, 1);
+}
+
 TEST_F(GlScene, FogGlobalsMeltFarThingsIntoTheFogColour) {
     Cube({0, 0, 4}, {1, 0, 0, 1}, 1.0f);
     Cube({0, 0, 60}, {1, 0, 0, 1}, 12.0f);
