@@ -4,8 +4,8 @@
 //
 // Features: procedural flat-shaded meshes and composite model files; shared,
 // instanced and per-renderer materials; hemisphere ambient, one directional light
-// with a 3x3-filtered shadow map, eight point lights, fog from global shader values;
-// cameras by depth into viewports or render textures; mesh, skinned mesh, particle,
+// with a shadow map read by one filtered lookup, eight point lights, fog from global
+// shader values; cameras by depth into viewports or render textures; mesh, skinned mesh, particle,
 // trail and line renderers; one full-screen post effect; 2D overlays (the UI) drawn
 // last through Draw2D; PNG screenshots of the frame.
 //
