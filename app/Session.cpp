@@ -2,7 +2,7 @@
 
 #include "app/BenchMeter.hpp"
 #include "app/StartupSteps.hpp"
-#include "engine/render/LaunchPicture.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/platform/NetworkState.hpp"
 #include "engine/platform/UrlOpener.hpp"
@@ -30,7 +30,7 @@ std::unique_ptr<engine::Platform> MakePlatform(const SessionOptions& o, double& 
     // The loading screen's picture goes up before the GL driver loads.
     if (!o.headless && !o.launchPicture.empty()) {
         wo.launchPicture = [path = o.launchPicture](std::vector<uint8_t>& rgba, int& w, int& h) {
-            return engine::LaunchPicture::Pixels(path, rgba, w, h);
+            return engine::Texture::TakePngPixels(path, rgba, w, h);
         };
         wo.launchPictureShown = [&launchShownAt] {
             launchShownAt = BenchMeter::SecondsSinceProcessStart();

@@ -29,7 +29,6 @@
 #include "engine/platform/InputRecorder.hpp"
 #include "engine/platform/InputScript.hpp"
 #include "engine/platform/Runner.hpp"
-#include "engine/render/LaunchPicture.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Texture.hpp"
 #include "framework/events/EventTrace.hpp"
@@ -120,7 +119,7 @@ int main(int argc, char** argv) {
         // first shows the loading screen's picture, so that is decoded first.
         std::optional<Resources::Entry> launchPicture;
         if (!cl.headless && (launchPicture = Resources::Find("Sprites", "launch", ".png")))
-            LaunchPicture::Prefetch(launchPicture->path.string());
+            Texture::PrefetchPng(launchPicture->path.string());
         if (auto atlas = Resources::Find("Sprites", "atlas", ".json"))
             Texture::PrefetchPng((atlas->path.parent_path() / "atlas.png").string());
         Prefetch::AddYamlFolders({"Settings", "Pipelines", "Templates", "GenerationData", "Locations", "ColorSchemes"});

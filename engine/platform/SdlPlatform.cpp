@@ -217,7 +217,7 @@ private:
         if (screen && picture) {
             SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
             SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
-            SDL_Rect to{view.x, 0, view.width, view.height};
+            SDL_Rect to{view.x, view.y, view.width, view.height};
             if ((pw == view.width && ph == view.height ? SDL_BlitSurface(picture, nullptr, screen, &to)
                                                        : SDL_BlitScaled(picture, nullptr, screen, &to)) == 0)
                 if (SDL_UpdateWindowSurface(w) == 0 && options_.launchPictureShown) options_.launchPictureShown();

@@ -84,6 +84,22 @@ void Texture::PrefetchPng(const std::string& path) {
     });
 }
 
+bool Texture::TakePngPixels(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (Prefetch::active())
+        if (auto png = Prefetch::Take<DecodedPng>(PngKey(path))) {
+            rgba = std::move(png->pixels);
+            width = png->width;
+            height = png->height;
+            return true;
+        }
+    try {
+        rgba = ReadPngPixels(path, width, height);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, TextureFilter filter) {
     if (Prefetch::active())
         if (auto png = Prefetch::Take<DecodedPng>(PngKey(path)))

@@ -31,8 +31,11 @@ public:
                                            TextureFilter filter = TextureFilter::Linear, std::string name = {});
     // Loads a PNG; throws std::runtime_error naming the file when it cannot.
     static std::shared_ptr<Texture> LoadPng(const std::string& path, TextureFilter filter = TextureFilter::Linear);
-    // Decodes the PNG on the start-up worker (Prefetch), for LoadPng to upload later.
+    // Decodes the PNG on the start-up worker (Prefetch), for LoadPng or TakePngPixels later.
     static void PrefetchPng(const std::string& path);
+    // The PNG's RGBA rows, top first: the worker's when it decoded them, else read here.
+    // False when the file cannot be read.
+    static bool TakePngPixels(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height);
     // A PNG file's RGBA rows, top first; throws std::runtime_error naming the file.
     static std::vector<uint8_t> ReadPngPixels(const std::string& path, int& width, int& height);
     // A 1x1 white texture, shared.
