@@ -70,6 +70,7 @@ void Game::Unsubscribe() {
 void Game::OnCreate() {
     Screen::OnCreate();
     if (collectedContainer) collectedRect = collectedContainer->GetComponent<engine::RectTransform>();
+    if (collectedTextBackground) collectedLabelRect = collectedTextBackground->GetComponent<engine::RectTransform>();
     auto child = [](engine::Transform* parent, const char* path) -> framework::Node* {
         engine::Transform* t = parent ? parent->Find(path) : nullptr;
         return t ? t->gameObject().GetComponent<framework::Node>() : nullptr;
@@ -116,15 +117,14 @@ void Game::OnStartShowing() {
 
 void Game::Update() {
     entities::Character* player = CharactersManager::GetPlayer();
+    engine::RectTransform* screen = GetComponent<engine::RectTransform>();
     if (collectedContainer && collectedRect && player && collectedContainer->gameObject().activeSelf() &&
         framework::CameraManager::camera) {
         if (engine::Camera* cam = framework::CameraManager::camera->GetCamera()) {
             Vector3 vp = cam->WorldToViewportPoint(player->transform().position()) +
                          Vector3(0.0f, collectedViewportOffsetY, 0.0f);
             // A racer near the right edge still shows the whole label once it has slid out.
-            auto* screen = GetComponent<engine::RectTransform>();
-            auto* label = collectedTextBackground ? collectedTextBackground->GetComponent<engine::RectTransform>()
-                                                  : nullptr;
+            const engine::RectTransform* label = collectedLabelRect;
             if (screen && label && label->sizeDelta().x > 0.0f) {
                 engine::Rect all = screen->worldRect();
                 float perUnit = label->worldRect().width / label->sizeDelta().x;
@@ -135,7 +135,7 @@ void Game::Update() {
         }
     }
     // The camera keeps the racer below the HUD's top row (the place and the keys).
-    if (auto* screen = GetComponent<engine::RectTransform>()) {
+    if (screen) {
         engine::Rect all = screen->worldRect();
         float bottom = all.y + all.height;
         engine::Transform* placeBadge = placeText ? placeText->transform().parent() : nullptr;

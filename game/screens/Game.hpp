@@ -54,6 +54,7 @@ public:
     std::vector<engine::Color> perfectTextColors;
     framework::Node* tutorialPanel = nullptr;
     engine::RectTransform* collectedRect = nullptr;
+    engine::RectTransform* collectedLabelRect = nullptr;  // the label's background, for its width
 
     void Subscribe() override;
     void Unsubscribe() override;

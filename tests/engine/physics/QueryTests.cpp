@@ -82,15 +82,18 @@ TEST_F(QueryTest, FirstRayMissAgreesWithRaysCastOneByOne) {
         {"no trigger without asking", {-1.2f, 8, 0}, {0.3f, 0, 0}, {0, -1, 0}, 3, interactable, QueryTriggers::Ignore},
         {"sideways through the obstacle", {-3, 3.2f, -0.9f}, {0, 0.2f, 0.3f}, {1, 0, 0}, 6, AllLayers, QueryTriggers::Ignore},
     };
-    for (const Row& r : rows) {
+    // Checks a row of `probes` rays against the rays cast one by one; gives the first miss.
+    auto check = [&](const Row& r, int probes) {
         std::vector<Vector3> origins;
-        for (int i = 0; i < 40; ++i) origins.push_back(r.start + r.step * static_cast<float>(i));
+        for (int i = 0; i < probes; ++i) origins.push_back(r.start + r.step * static_cast<float>(i));
         size_t expected = origins.size();
         RaycastHit hit;
         for (size_t i = 0; i < origins.size() && expected == origins.size(); ++i)
             if (!physics.Raycast(origins[i], r.direction, hit, r.length, r.mask, r.triggers)) expected = i;
         EXPECT_EQ(physics.FirstRayMiss(origins, r.direction, r.length, r.mask, r.triggers), expected) << r.what;
-    }
+        return expected;
+    };
+    for (const Row& r : rows) check(r, 40);
     // A turned piece of ground: its faces meet the rays at angles, some rays start inside
     // it and some end just short of or just inside its top.
     MakeBox("Turned", {30, 0, 0}, {4, 1, 3}, "Ground").transform().SetRotation(math::Euler(20, 35, 10));
@@ -103,16 +106,7 @@ TEST_F(QueryTest, FirstRayMissAgreesWithRaysCastOneByOne) {
         {"ending near its top", {30, 1.4f, 0}, {0, 0.005f, 0}, {0, -1, 0}, 1.2f, ground, QueryTriggers::Ignore},
         {"slanting through it", {28.5f, 3, 0.4f}, {0.05f, 0, -0.02f}, {0.3f, -1, 0.1f}, 6, ground, QueryTriggers::Ignore},
     };
-    for (const Row& r : turned) {
-        std::vector<Vector3> origins;
-        for (int i = 0; i < 80; ++i) origins.push_back(r.start + r.step * static_cast<float>(i));
-        size_t expected = origins.size();
-        RaycastHit hit;
-        for (size_t i = 0; i < origins.size() && expected == origins.size(); ++i)
-            if (!physics.Raycast(origins[i], r.direction, hit, r.length, r.mask, r.triggers)) expected = i;
-        EXPECT_EQ(expected == 0, r.start.y < 1) << r.what;
-        EXPECT_EQ(physics.FirstRayMiss(origins, r.direction, r.length, r.mask, r.triggers), expected) << r.what;
-    }
+    for (const Row& r : turned) EXPECT_EQ(check(r, 80) == 0, r.start.y < 1) << r.what;
     // The ground ends at x = 10: the 26th probe of the first row is past it.
     std::vector<Vector3> row;
     for (int i = 0; i < 40; ++i) row.push_back({0.4f * static_cast<float>(i), 3, 0.3f});
