@@ -102,6 +102,10 @@ std::shared_ptr<Mesh> MeshBuilder::Build(std::string name) {
         if (subs.size() == 1 && subs[0].material.empty()) subs.clear();
     }
     mesh_->SetName(std::move(name));
+    // Built meshes live for the run: room the vectors doubled into while growing would
+    // stay with them (at worst as much again as the data).
+    mesh_->vertices().shrink_to_fit();
+    mesh_->indices().shrink_to_fit();
     mesh_->Changed();
     auto out = mesh_;
     mesh_ = std::make_shared<Mesh>();

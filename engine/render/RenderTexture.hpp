@@ -29,13 +29,15 @@ public:
     // Frees the depth buffer of a picture that is drawn once and then only shown (an
     // item icon); the next Bind makes it again.
     void ReleaseDepth();
+    // Frees the colour and depth buffers of a picture nothing shows for now (an item
+    // icon off screen); the next Bind makes them again, cleared, to be drawn afresh.
+    void Release();
     // The GL framebuffer name (0 before the first Bind).
     uint32_t framebuffer() const { return fbo_; }
     // RGBA rows, top row first; empty without GL.
     std::vector<uint8_t> ReadPixels();
 
 private:
-    void Release();
     void AttachDepth();
     uint32_t fbo_ = 0, color_ = 0, depth_ = 0, generation_ = 0;
     int depthBits_;

@@ -63,6 +63,13 @@ void LuckyBox::OnEnable() {
     if (skinParent) skinParent->SetScale(0.0f);
 }
 
+void LuckyBox::OnDisable() {
+    Node::OnDisable();
+    // The skin's picture is drawn afresh by the next ShowContent; hidden, it keeps no
+    // buffers.
+    if (characterTexture_) characterTexture_->Release();
+}
+
 void LuckyBox::SetPercentsText(int value) {
     if (percentsText) percentsText->SetData({value});
 }

@@ -66,6 +66,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void SetPercentsText(int value);

@@ -52,6 +52,8 @@ void StoreElement::OnEnable() {
 
 void StoreElement::OnDisable() {
     Button::OnDisable();
+    // Off screen the icon needs no picture: OnEnable draws it again.
+    if (skinTexture) skinTexture->Release();
     if (randomSelect) randomSelect->SetFade(0.0f);
 }
 
@@ -86,7 +88,11 @@ void StoreElement::SetState(State s) {
 }
 
 void StoreElement::UpdateCellTexture() {
-    if (connectedCell && skinTexture) managers::ModelsRendererManager::RenderItemToTexture(skinTexture, connectedCell->data);
+    if (!connectedCell || !skinTexture) return;
+    managers::ModelsRendererManager::RenderItemToTexture(skinTexture, connectedCell->data);
+    // A tile made while the store is closed is drawn (the driver's work is done in the
+    // preload) but keeps no picture: OnEnable draws it again when the store opens.
+    if (!gameObject().activeInHierarchy()) skinTexture->Release();
 }
 
 void StoreElement::OnPointerClick() {

@@ -265,22 +265,28 @@ TEST_F(GlScene, RenderTextureCameraDrawsTheRightWayUp) {
     EXPECT_NE(rt->handle(), 0u);
 }
 
-// An icon drawn once gives its depth buffer back; drawn again, it has one again (the
-// near cube hides the far one, which the renderer draws after it).
+// An icon drawn once gives its depth buffer back, or all its buffers while nothing
+// shows it; drawn again, it has them again (the near cube hides the far one, which the
+// renderer draws after it).
 TEST_F(GlScene, RenderTextureDrawsWithDepthAgainAfterReleasingIt) {
     Cube({0, 0, 4}, {0, 1, 0, 1});
     Cube({0, 0, 8}, {1, 0, 0, 1}, 3.0f);
     auto rt = std::make_shared<RenderTexture>(32, 32, 24, "icon");
     Camera& icon = world_->CreateObject("IconCamera").AddComponent<Camera>();
     icon.SetTargetTexture(rt);
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         icon.Render();
         auto px = rt->ReadPixels();
         ASSERT_EQ(px.size(), 32u * 32u * 4u);
         const uint8_t* centre = &px[(size_t(16) * 32 + 16) * 4];
         EXPECT_GT(centre[1], 200) << "round " << round;
         EXPECT_LT(centre[0], 50) << "round " << round;
-        rt->ReleaseDepth();
+        if (round == 0) {
+            rt->ReleaseDepth();
+        } else {
+            rt->Release();
+            EXPECT_EQ(rt->handle(), 0u) << "a released picture is no texture until drawn again";
+        }
     }
 }
 
