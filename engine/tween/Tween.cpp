@@ -254,9 +254,11 @@ void GotoNode(TweenNode& n, float pos, int inc) {
         n.lastIteration = iter;
     }
     float L = DirectedLocal(n, iter, local);
-    if (n.kind == TweenKind::Sequence) RenderSequence(n, L, iter, inc);
+    if (n.kind != TweenKind::Sequence) ApplyTweener(n, L, iter, inc);
+    else if (L >= n.lastLocal && L < n.quietUntil)
+        n.lastLocal = L;  // nothing in reach (RenderSequence's first test, without the call)
     else
-        ApplyTweener(n, L, iter, inc);
+        RenderSequence(n, L, iter, inc);
     if (!n.alive) return;
     bool reachedEnd = pos >= n.FullDuration() && n.position < n.FullDuration();
     n.position = pos;
