@@ -45,7 +45,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     layers_.clear();
     bound_ = false;
     warned_.clear();
+    spans_.clear();  // spans of another controller's tracks
     if (!controller_) return;
+    spans_.assign(static_cast<size_t>(controller_->spanCount()), ClipSpan{});
     for (const auto& p : controller_->parameters()) values_.push_back(p.defaultValue);
     for (const auto& l : controller_->layers()) {
         LayerRuntime r;
@@ -213,13 +215,16 @@ void Animator::SampleMotion(const AnimatorMotion& m, float normalizedTime, Pose&
     float t = clip.loop() ? clip.WrapTime(normalizedTime * clip.length())
                           : std::clamp(normalizedTime, 0.0f, 1.0f) * clip.length();
     const auto& tracks = clip.tracks();
+    size_t spans = static_cast<size_t>(controller_->spanCount());
+    if (spans_.size() != spans) spans_.assign(spans, ClipSpan{});
+    ClipSpan* span = spans_.data() + m.firstSpan;
     for (size_t i = 0; i < tracks.size(); ++i) {
         int b = m.trackBones[i];
         const ClipTrack& tr = tracks[i];
         switch (tr.channel) {
-            case ClipTrack::Channel::Position: out.position[b] = clip.SamplePosition(tr, t); break;
-            case ClipTrack::Channel::Rotation: out.rotation[b] = clip.SampleRotation(tr, t); break;
-            case ClipTrack::Channel::Scale: out.scale[b] = clip.SamplePosition(tr, t); break;
+            case ClipTrack::Channel::Position: out.position[b] = clip.SamplePosition(tr, t, span + i); break;
+            case ClipTrack::Channel::Rotation: out.rotation[b] = clip.SampleRotation(tr, t, span + i); break;
+            case ClipTrack::Channel::Scale: out.scale[b] = clip.SamplePosition(tr, t, span + i); break;
         }
     }
 }
