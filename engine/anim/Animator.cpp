@@ -11,8 +11,24 @@ namespace {
 
 constexpr uint8_t kPos = 1, kRot = 2, kScale = 4;
 
+// glm::slerp(x, y, 1) by the same operations, without the two sines it takes again:
+// sin(0 * angle) is 0 and sin(1 * angle) is sin(angle). Every bone of a first layer is
+// taken all the way to its pose this way each update.
+Quaternion SlerpToEnd(const Quaternion& x, const Quaternion& y) {
+    Quaternion z = y;
+    float cosTheta = glm::dot(x, y);
+    if (cosTheta < 0.0f) {
+        z = -y;
+        cosTheta = -cosTheta;
+    }
+    if (cosTheta > 1.0f - glm::epsilon<float>()) return glm::slerp(x, y, 1.0f);  // its linear mix
+    float angle = std::acos(cosTheta);
+    float s = std::sin(angle);
+    return (0.0f * x + s * z) / s;
+}
+
 Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float w) {
-    return glm::slerp(a, b, w);
+    return w == 1.0f ? SlerpToEnd(a, b) : glm::slerp(a, b, w);
 }
 
 Transform* FindDeep(const Transform& t, std::string_view name) {
