@@ -68,62 +68,90 @@ KeyInterpolation ParseInterpolation(const std::string& source, const DataNode* n
 
 }  // namespace
 
-Vector4 ClipTrack::Evaluate(float time, float length, bool loop) const {
+namespace {
+// The keys around span i (the key before it) of a track with at least two keys.
+void FillSpan(const ClipTrack& track, const KeyView& view, int i, ClipSpan& sp) {
+    sp.index = i;
+    float t0 = view.Time(i), t1 = view.Time(i + 1);
+    float h = t1 - t0;
+    sp.t0 = t0;
+    sp.h = h;
+    sp.v0 = view.Value(i);
+    sp.v1 = view.Value(i + 1);
+    if (track.interpolation == KeyInterpolation::Smooth && !track.quaternion) {
+        // Cubic Hermite through the keys with Catmull-Rom tangents: passes exactly
+        // through every key and has no corners between them.
+        float tBefore = view.Time(i - 1), tAfter = view.Time(i + 2);
+        Vector4 vBefore = view.Value(i - 1), vAfter = view.Value(i + 2);
+        sp.m0 = Tangent(tBefore, t1, vBefore, sp.v1) * h;
+        sp.m1 = Tangent(t0, tAfter, sp.v0, vAfter) * h;
+    }
+}
+}  // namespace
+
+Vector4 ClipTrack::Evaluate(float time, float length, bool loop, ClipSpan* span) const {
     if (times.empty()) return quaternion ? Vector4(0, 0, 0, 1) : Vector4(0.0f);
-    KeyView view(*this, length, loop);
-    int n = view.n;
+    int n = static_cast<int>(times.size());
     Vector4 result;
     if (n == 1) {
         result = values[0];
     } else {
-        int i;
-        if (time < times[0]) {
-            if (!loop) {
-                result = values[0];
-                goto done;
+        ClipSpan local;
+        ClipSpan& sp = span ? *span : local;
+        if (!(time >= sp.from && time < sp.to && sp.length == length && sp.loop == loop)) {
+            KeyView view(*this, length, loop);
+            int i;
+            float from, to;
+            if (time < times[0]) {
+                if (!loop) {
+                    result = values[0];
+                    goto done;
+                }
+                i = -1;
+                from = -INFINITY;
+                to = times[0];
+            } else if (time >= times[n - 1]) {
+                if (!loop || view.closed) {
+                    result = values[n - 1];
+                    goto done;
+                }
+                i = n - 1;
+                from = times[n - 1];
+                to = INFINITY;
+            } else {
+                i = static_cast<int>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
+                from = times[static_cast<size_t>(i)];
+                to = times[static_cast<size_t>(i) + 1];
             }
-            i = -1;
-        } else if (time >= times[n - 1]) {
-            if (!loop || view.closed) {
-                result = values[n - 1];
-                goto done;
-            }
-            i = n - 1;
-        } else {
-            i = static_cast<int>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
+            FillSpan(*this, view, i, sp);
+            sp.from = from;
+            sp.to = to;
+            sp.length = length;
+            sp.loop = loop;
         }
-        {
-            float t0 = view.Time(i), t1 = view.Time(i + 1);
-            float h = t1 - t0;
-            float s = h > 1e-6f ? std::clamp((time - t0) / h, 0.0f, 1.0f) : 1.0f;
-            Vector4 v0 = view.Value(i), v1 = view.Value(i + 1);
-            switch (interpolation) {
-                case KeyInterpolation::Step: result = v0; break;
-                case KeyInterpolation::Linear:
-                    result = quaternion ? FromQuat(glm::slerp(ToQuat(v0), ToQuat(v1), s)) : v0 + (v1 - v0) * s;
-                    break;
-                case KeyInterpolation::Ease: {
+        float h = sp.h;
+        float s = h > 1e-6f ? std::clamp((time - sp.t0) / h, 0.0f, 1.0f) : 1.0f;
+        const Vector4 &v0 = sp.v0, &v1 = sp.v1;
+        switch (interpolation) {
+            case KeyInterpolation::Step: result = v0; break;
+            case KeyInterpolation::Linear:
+                result = quaternion ? FromQuat(glm::slerp(ToQuat(v0), ToQuat(v1), s)) : v0 + (v1 - v0) * s;
+                break;
+            case KeyInterpolation::Ease: {
+                float e = s * s * (3 - 2 * s);
+                result = quaternion ? FromQuat(glm::slerp(ToQuat(v0), ToQuat(v1), e)) : v0 + (v1 - v0) * e;
+                break;
+            }
+            case KeyInterpolation::Smooth: {
+                if (quaternion) {
                     float e = s * s * (3 - 2 * s);
-                    result = quaternion ? FromQuat(glm::slerp(ToQuat(v0), ToQuat(v1), e)) : v0 + (v1 - v0) * e;
+                    result = FromQuat(glm::slerp(ToQuat(v0), ToQuat(v1), e));
                     break;
                 }
-                case KeyInterpolation::Smooth: {
-                    if (quaternion) {
-                        float e = s * s * (3 - 2 * s);
-                        result = FromQuat(glm::slerp(ToQuat(v0), ToQuat(v1), e));
-                        break;
-                    }
-                    // Cubic Hermite through the keys with Catmull-Rom tangents: passes
-                    // exactly through every key and has no corners between them.
-                    // Each key around the span is read once for both tangents.
-                    float tBefore = view.Time(i - 1), tAfter = view.Time(i + 2);
-                    Vector4 vBefore = view.Value(i - 1), vAfter = view.Value(i + 2);
-                    Vector4 m0 = Tangent(tBefore, t1, vBefore, v1) * h, m1 = Tangent(t0, tAfter, v0, vAfter) * h;
-                    float s2 = s * s, s3 = s2 * s;
-                    result = (2 * s3 - 3 * s2 + 1) * v0 + (s3 - 2 * s2 + s) * m0 + (-2 * s3 + 3 * s2) * v1 +
-                             (s3 - s2) * m1;
-                    break;
-                }
+                float s2 = s * s, s3 = s2 * s;
+                result = (2 * s3 - 3 * s2 + 1) * v0 + (s3 - 2 * s2 + s) * sp.m0 + (-2 * s3 + 3 * s2) * v1 +
+                         (s3 - s2) * sp.m1;
+                break;
             }
         }
     }
@@ -140,13 +168,13 @@ float AnimationClip::WrapTime(float time) const {
     return std::clamp(time, 0.0f, length_);
 }
 
-Vector3 AnimationClip::SamplePosition(const ClipTrack& track, float clipTime) const {
-    Vector4 v = track.Evaluate(clipTime, length_, loop_);
+Vector3 AnimationClip::SamplePosition(const ClipTrack& track, float clipTime, ClipSpan* span) const {
+    Vector4 v = track.Evaluate(clipTime, length_, loop_, span);
     return Vector3(v.x, v.y, v.z);
 }
 
-Quaternion AnimationClip::SampleRotation(const ClipTrack& track, float clipTime) const {
-    return ToQuat(track.Evaluate(clipTime, length_, loop_));
+Quaternion AnimationClip::SampleRotation(const ClipTrack& track, float clipTime, ClipSpan* span) const {
+    return ToQuat(track.Evaluate(clipTime, length_, loop_, span));
 }
 
 ClipTrack& AnimationClip::AddTrack(std::string bone, ClipTrack::Channel channel, KeyInterpolation interpolation) {

@@ -3,6 +3,7 @@
 // from YAML. Rotations are authored as Euler degrees (the engine's Z, X, Y order) and
 // interpolated as angles, so a swing of more than 180 degrees between two keys is
 // written as such; quaternion tracks interpolate along the shortest arc.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,19 @@ enum class KeyInterpolation { Step,
                               Linear,
                               Smooth,
                               Ease };
+
+// The keys around one span of a track, as an evaluation reads them, kept by whoever
+// samples the track again and again (an animator, per track of each motion): while the
+// time stays in the span nothing of it is read or worked out again. A pure function of
+// the track and the span, so the values are the same either way.
+struct ClipSpan {
+    float from = INFINITY, to = -INFINITY;  // raw key times the span covers: [from, to)
+    float length = 0;
+    bool loop = false;
+    int index = 0;  // the key before the span (-1 before the first key of a loop)
+    float t0 = 0, h = 0;
+    Vector4 v0{0.0f}, v1{0.0f}, m0{0.0f}, m1{0.0f};  // m: Hermite tangents (smooth tracks)
+};
 
 struct ClipTrack {
     enum class Channel { Position,
@@ -29,7 +43,8 @@ struct ClipTrack {
 
     // The value at `time` (already wrapped or clamped into the clip). For rotation
     // tracks the result is a quaternion in (x, y, z, w).
-    Vector4 Evaluate(float time, float length, bool loop) const;
+    // `span`, when given, remembers the span the time fell in for the next call.
+    Vector4 Evaluate(float time, float length, bool loop, ClipSpan* span = nullptr) const;
 };
 
 struct ClipEvent {
@@ -49,8 +64,8 @@ public:
     // clamped to [0, length].
     float WrapTime(float time) const;
     // Evaluates one track at a clip time; rotations come back as quaternions.
-    Vector3 SamplePosition(const ClipTrack& track, float clipTime) const;
-    Quaternion SampleRotation(const ClipTrack& track, float clipTime) const;
+    Vector3 SamplePosition(const ClipTrack& track, float clipTime, ClipSpan* span = nullptr) const;
+    Quaternion SampleRotation(const ClipTrack& track, float clipTime, ClipSpan* span = nullptr) const;
 
     // Parsing. Bad keys are skipped with a warning naming the file and field; a file that
     // cannot be read throws.

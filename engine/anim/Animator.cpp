@@ -11,8 +11,24 @@ namespace {
 
 constexpr uint8_t kPos = 1, kRot = 2, kScale = 4;
 
+// glm::slerp(x, y, 1) by the same operations, without the two sines it takes again:
+// sin(0 * angle) is 0 and sin(1 * angle) is sin(angle). Every bone of a first layer is
+// taken all the way to its pose this way each update.
+Quaternion SlerpToEnd(const Quaternion& x, const Quaternion& y) {
+    Quaternion z = y;
+    float cosTheta = glm::dot(x, y);
+    if (cosTheta < 0.0f) {
+        z = -y;
+        cosTheta = -cosTheta;
+    }
+    if (cosTheta > 1.0f - glm::epsilon<float>()) return glm::slerp(x, y, 1.0f);  // its linear mix
+    float angle = std::acos(cosTheta);
+    float s = std::sin(angle);
+    return (0.0f * x + s * z) / s;
+}
+
 Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float w) {
-    return glm::slerp(a, b, w);
+    return w == 1.0f ? SlerpToEnd(a, b) : glm::slerp(a, b, w);
 }
 
 Transform* FindDeep(const Transform& t, std::string_view name) {
@@ -45,7 +61,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     layers_.clear();
     bound_ = false;
     warned_.clear();
+    spans_.clear();  // spans of another controller's tracks
     if (!controller_) return;
+    spans_.assign(static_cast<size_t>(controller_->spanCount()), ClipSpan{});
     for (const auto& p : controller_->parameters()) values_.push_back(p.defaultValue);
     for (const auto& l : controller_->layers()) {
         LayerRuntime r;
@@ -213,13 +231,16 @@ void Animator::SampleMotion(const AnimatorMotion& m, float normalizedTime, Pose&
     float t = clip.loop() ? clip.WrapTime(normalizedTime * clip.length())
                           : std::clamp(normalizedTime, 0.0f, 1.0f) * clip.length();
     const auto& tracks = clip.tracks();
+    size_t spans = static_cast<size_t>(controller_->spanCount());
+    if (spans_.size() != spans) spans_.assign(spans, ClipSpan{});
+    ClipSpan* span = spans_.data() + m.firstSpan;
     for (size_t i = 0; i < tracks.size(); ++i) {
         int b = m.trackBones[i];
         const ClipTrack& tr = tracks[i];
         switch (tr.channel) {
-            case ClipTrack::Channel::Position: out.position[b] = clip.SamplePosition(tr, t); break;
-            case ClipTrack::Channel::Rotation: out.rotation[b] = clip.SampleRotation(tr, t); break;
-            case ClipTrack::Channel::Scale: out.scale[b] = clip.SamplePosition(tr, t); break;
+            case ClipTrack::Channel::Position: out.position[b] = clip.SamplePosition(tr, t, span + i); break;
+            case ClipTrack::Channel::Rotation: out.rotation[b] = clip.SampleRotation(tr, t, span + i); break;
+            case ClipTrack::Channel::Scale: out.scale[b] = clip.SamplePosition(tr, t, span + i); break;
         }
     }
 }

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/AnimationClip.hpp"
 #include "engine/anim/AnimatorController.hpp"
 #include "engine/core/Component.hpp"
 
@@ -158,6 +159,8 @@ private:
     float speed_ = 1;
     UpdateMode updateMode_ = UpdateMode::Normal;
     mutable std::vector<int> warned_;
+    // Per track of each motion of the controller: the span its time was last in.
+    mutable std::vector<ClipSpan> spans_;
     int systemSlot_ = -1;
 };
 

@@ -57,6 +57,7 @@ AnimatorLayer& AnimatorController::AddLayer(std::string name, float weight) {
 
 void AnimatorController::Finish() {
     boneNames_.clear();
+    spanCount_ = 0;
     auto boneIndex = [&](const std::string& bone) {
         auto it = std::find(boneNames_.begin(), boneNames_.end(), bone);
         if (it != boneNames_.end()) return static_cast<int>(it - boneNames_.begin());
@@ -70,6 +71,8 @@ void AnimatorController::Finish() {
             for (auto& motion : state.motions) {
                 motion.trackBones.clear();
                 for (const auto& track : motion.clip->tracks()) motion.trackBones.push_back(boneIndex(track.bone));
+                motion.firstSpan = spanCount_;
+                spanCount_ += static_cast<int>(motion.trackBones.size());
             }
         }
     driven_.assign(boneNames_.size(), 0);

@@ -56,6 +56,7 @@ struct AnimatorMotion {
     std::shared_ptr<const AnimationClip> clip;
     float threshold = 0;          // position along the blend parameter
     std::vector<int> trackBones;  // per clip track: index into boneNames()
+    int firstSpan = 0;            // its first track's place in an animator's span memory
 };
 
 struct AnimatorState {
@@ -98,6 +99,8 @@ public:
     // Every bone any clip animates, and the union of the layers' channel bits per bone.
     const std::vector<std::string>& boneNames() const { return boneNames_; }
     const std::vector<uint8_t>& drivenChannels() const { return driven_; }
+    // Clip tracks over every motion of every state (see AnimatorMotion::firstSpan).
+    int spanCount() const { return spanCount_; }
 
     int FindParameter(int hash) const;
     int FindLayer(std::string_view name) const;
@@ -123,6 +126,7 @@ private:
     std::vector<AnimatorLayer> layers_;
     std::vector<std::string> boneNames_;
     std::vector<uint8_t> driven_;
+    int spanCount_ = 0;
 };
 
 }  // namespace engine

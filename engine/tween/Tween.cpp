@@ -213,15 +213,11 @@ void RewindChildren(TweenNode& s, int inc) {
     }
 }
 
-void GotoNode(TweenNode& n, float pos, int inc) {
-    Startup(n);
-    if (n.kind == TweenKind::Callback || n.kind == TweenKind::Interval) {
-        n.position = pos;
-        return;
-    }
+// The loop a position falls in and the time into it.
+void IterationAt(const TweenNode& n, float pos, int& iter, float& local) {
     float d = n.duration;
-    int iter = 0;
-    float local = 0;
+    iter = 0;
+    local = 0;
     if (d > 0) {
         if (n.loops >= 0 && pos >= n.FullDuration()) {
             iter = std::max(0, n.loops - 1);
@@ -231,6 +227,38 @@ void GotoNode(TweenNode& n, float pos, int inc) {
             local = pos - static_cast<float>(iter) * d;
         }
     }
+}
+
+void GotoNodeAt(TweenNode& n, float pos, int inc, int iter, float local);
+
+void GotoNode(TweenNode& n, float pos, int inc) {
+    Startup(n);
+    if (n.kind == TweenKind::Callback || n.kind == TweenKind::Interval) {
+        n.position = pos;
+        return;
+    }
+    int iter;
+    float local;
+    IterationAt(n, pos, iter, local);
+    GotoNodeAt(n, pos, inc, iter, local);
+}
+
+// A started root sequence stepping forward within its loop, short of its end and of
+// its quiet time, only moves its clocks: all GotoNodeAt would do, without the call.
+bool QuietRootStep(TweenNode& n, float pos, int iter, float local) {
+    if (iter != n.lastIteration) return false;
+    float L = DirectedLocal(n, iter, local);
+    if (!(L >= n.lastLocal && L < n.quietUntil)) return false;
+    n.lastLocal = L;
+    n.position = pos;
+    if (n.onUpdate) n.onUpdate();
+    return true;
+}
+
+// GotoNode for a started value, rotation, shake or sequence node, from where `pos`
+// falls (IterationAt).
+void GotoNodeAt(TweenNode& n, float pos, int inc, int iter, float local) {
+    float d = n.duration;
     if (iter != n.lastIteration) {
         int prevIter = n.lastIteration;
         if (iter > prevIter) {
@@ -254,9 +282,11 @@ void GotoNode(TweenNode& n, float pos, int inc) {
         n.lastIteration = iter;
     }
     float L = DirectedLocal(n, iter, local);
-    if (n.kind == TweenKind::Sequence) RenderSequence(n, L, iter, inc);
+    if (n.kind != TweenKind::Sequence) ApplyTweener(n, L, iter, inc);
+    else if (L >= n.lastLocal && L < n.quietUntil)
+        n.lastLocal = L;  // nothing in reach (RenderSequence's first test, without the call)
     else
-        ApplyTweener(n, L, iter, inc);
+        RenderSequence(n, L, iter, inc);
     if (!n.alive) return;
     bool reachedEnd = pos >= n.FullDuration() && n.position < n.FullDuration();
     n.position = pos;
@@ -599,7 +629,15 @@ void TweenManager::Update(float scaled, float unscaled) {
         if (n->started && dt <= 0) continue;
         float full = n->FullDuration();
         float pos = std::min(n->position + dt, full);
-        GotoNode(*n, pos, 0);
+        if (n->started && n->kind == TweenKind::Sequence) {
+            int iter;
+            float local;
+            IterationAt(*n, pos, iter, local);
+            if (pos < full && QuietRootStep(*n, pos, iter, local)) continue;
+            GotoNodeAt(*n, pos, 0, iter, local);
+        } else {
+            GotoNode(*n, pos, 0);
+        }
         if (n->alive && std::isfinite(full) && pos >= full && !n->complete) {
             n->complete = true;
             n->playing = false;

@@ -39,49 +39,54 @@ struct TweenChild {
 // Clears the done mark of a nested node in its sequence (its length changed).
 inline void MarkUndone(TweenNode& n);
 
-struct TweenNode {
-    uint32_t generation = 1;
+struct alignas(64) TweenNode {
+    // The fields a step reads come first and fit the node's first cache line: the
+    // manager walks a few hundred roots a frame, most of which only move their time.
     bool alive = false;
-    TweenKind kind = TweenKind::Value;
-    Channel channel = Channel::Float;
-
-    // Timing.
-    float duration = 0;
-    float delay = 0;
-    float delayElapsed = 0;
-    int loops = 1;
-    LoopType loopType = LoopType::Restart;
-    float timeScale = 1;
-    bool unscaled = false;
     bool playing = true;
     bool started = false;
     bool complete = false;
-    bool autoKill = true;
-    bool relative = false;
+    bool unscaled = false;
     bool blendable = false;
+    bool relative = false;
     bool fromFixed = false;  // the start value was given, not read at start
-    float position = 0;      // over all loops, delay excluded
-    float lastLocal = -1;    // sequences: local time of the last render in this iteration
+    TweenKind kind = TweenKind::Value;
+    Channel channel = Channel::Float;
+    LoopType loopType = LoopType::Restart;
+    float duration = 0;
+    float delay = 0;
+    float delayElapsed = 0;
+    float timeScale = 1;
+    float position = 0;    // over all loops, delay excluded
+    float lastLocal = -1;  // sequences: local time of the last render in this iteration
     // Sequences: a forward render to a local time below this reaches no child (every
     // one is finished or not yet begun), so it only moves lastLocal. Set by a forward
     // pass; lowered again wherever children are marked undone or put back.
     float quietUntil = -INFINITY;
+    int loops = 1;
     int lastIteration = 0;
-    Ease ease = Ease::Linear;
-    const Curve* curve = nullptr;
-    uint64_t id = 0;
-    const void* target = nullptr;
     TweenNode* parent = nullptr;
 
-    TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
-    TweenCallback callback;  // Callback kind
-
-    // Value and rotation tweens.
-    Vector4 from{0.0f}, to{0.0f}, last{0.0f};
-    Quaternion qFrom{1, 0, 0, 0}, qTo{1, 0, 0, 0};
+    // Next: what every pass of a sequence or a tween also looks at.
+    std::vector<TweenChild> children;  // sequences
+    const Curve* curve = nullptr;
+    TweenCallback onUpdate;
+    Ease ease = Ease::Linear;
+    bool autoKill = true;
     bool rotationLocal = true;
     bool moveLocal = true;
+    float lastInsert = 0;  // sequences: start of the last appended child, for Join
+    // Value and rotation tweens.
     Transform* transform = nullptr;
+    Vector4 from{0.0f}, to{0.0f}, last{0.0f};
+    Quaternion qFrom{1, 0, 0, 0}, qTo{1, 0, 0, 0};
+
+    // Rarely read.
+    uint32_t generation = 1;
+    uint64_t id = 0;
+    const void* target = nullptr;
+    TweenCallback onStart, onStepComplete, onComplete, onKill;
+    TweenCallback callback;  // Callback kind
     std::function<float()> getFloat;
     std::function<void(float)> setFloat;
     std::function<Vector3()> getVector;
@@ -95,10 +100,6 @@ struct TweenNode {
     std::vector<Vector3> shake;
     int shakeCount = 0;
     bool shakeFade = true;
-
-    // Sequence.
-    std::vector<TweenChild> children;
-    float lastInsert = 0;  // start of the last appended child, for Join
 
     float FullDuration() const { return loops < 0 ? INFINITY : duration * static_cast<float>(loops); }
 };

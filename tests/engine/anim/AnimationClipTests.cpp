@@ -2,6 +2,8 @@
 // looping, and what bad clip data reports.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/anim/AnimationClip.hpp"
 #include "engine/core/Log.hpp"
 
@@ -33,6 +35,34 @@ TEST(AnimationClip, SamplesExactlyAtKeysForEveryInterpolation) {
                 EXPECT_NEAR(QuatAngle(clip->SampleRotation(rot, times[k]), math::Euler(eulers[k])), 0.0f, 0.05f)
                     << interp << " key " << k;
             }
+        }
+}
+
+// A remembered span gives exactly what a fresh evaluation gives, whichever way the
+// time moves: forward within a span, into the next, back, around a loop's wrap (keys
+// that neither start at 0 nor end at the length leave spans before the first key and
+// after the last), off a clamped clip's ends, and with the same memory asked about
+// the track as a loop and as a clamped one.
+TEST(AnimationClip, RememberedSpansSampleExactlyAsFreshOnes) {
+    const float times[] = {0.05f, 0.3f, 0.31f, 0.7f, 0.69f, 1.5f, 1.95f, 0.1f, 0.0f, 1.99f, -0.5f, 2.5f, 1.0f, 0.4f};
+    for (const char* interp : {"step", "linear", "smooth", "ease"})
+        for (const char* channel : {"position", "rotation", "quaternion"}) {
+            bool quat = std::string(channel) == "quaternion";
+            std::string text = std::string("name: c\nlength: 2\ninterpolation: ") + interp + "\nbones:\n  Arm:\n    " +
+                               channel +
+                               (quat ? ": [[0.2, 0, 0, 0, 1], [0.6, 0.3, 0, 0, 0.95], [1.8, 0, 0.6, 0, 0.8]]\n"
+                                     : ": [[0.2, 0, 0, 0], [0.6, 30, 45, 10], [1.2, -20, 90, 0], [1.8, 5, 0, 3]]\n");
+            auto clip = AnimationClip::Parse(text, "c.anim.yaml");
+            ASSERT_EQ(clip->tracks().size(), 1u);
+            const ClipTrack& track = clip->tracks()[0];
+            ClipSpan span;
+            for (bool loop : {true, false, true})
+                for (float t : times) {
+                    Vector4 fresh = track.Evaluate(t, 2.0f, loop);
+                    Vector4 kept = track.Evaluate(t, 2.0f, loop, &span);
+                    for (int c = 0; c < 4; ++c)
+                        EXPECT_EQ(kept[c], fresh[c]) << interp << " " << channel << " loop " << loop << " t " << t;
+                }
         }
 }
 
