@@ -887,8 +887,9 @@ struct RenderSystem::Impl {
     // loading screen's last frames take it.
 
     void QueueJobs(const std::shared_ptr<const Material>& m, bool pointLights) {
-        // Hidden shaders are the renderer's own passes (the full-screen effect's
-        // triangle would cover the picture); the depth pass is queued by itself.
+        // Hidden shaders are the renderer's own passes (the full-screen effect's vertex
+        // shader ignores the mesh and spans the screen); the depth pass is queued by
+        // itself.
         const ShaderSource* src = FindShaderSource(m->shader());
         if (!src || m->shader().rfind("Hidden/", 0) == 0) return;
         for (unsigned f = 0; f < 1u << kShaderFeatureCount; ++f) {
