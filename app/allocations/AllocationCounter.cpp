@@ -20,8 +20,9 @@ thread_local bool t_inTrace = false;
     g_allocationCount.fetch_add(1, std::memory_order_relaxed);
     if (!g_traceAllocations.load(std::memory_order_relaxed) || t_inTrace) return;
     t_inTrace = true;
-    void* frames[24];
-    int depth = backtrace(frames, 24);
+    // Deep enough to reach our draw call from inside the driver's shader compiler.
+    void* frames[64];
+    int depth = backtrace(frames, 64);
     char head[64];
     int len = std::snprintf(head, sizeof head, "allocation of %zu bytes\n", n);
     if (len > 0) (void)!write(STDERR_FILENO, head, static_cast<size_t>(len));

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.hpp"
@@ -123,38 +124,52 @@ Preferences& Preferences::Shared() {
     return *p;
 }
 
-bool Preferences::HasKey(std::string_view key) const {
-    return values_.find(key) != values_.end();
+std::vector<Preferences::Entry>::iterator Preferences::Place(std::string_view key) {
+    return std::lower_bound(values_.begin(), values_.end(), key,
+                            [this](const Entry& e, std::string_view k) { return KeyOf(e) < k; });
 }
 
+const Preferences::Entry* Preferences::Find(std::string_view key) const {
+    auto it = std::lower_bound(values_.begin(), values_.end(), key,
+                               [this](const Entry& e, std::string_view k) { return KeyOf(e) < k; });
+    return it != values_.end() && KeyOf(*it) == key ? &*it : nullptr;
+}
+
+void Preferences::Reset(size_t keys, size_t text) {
+    values_.clear();
+    keys_.clear();
+    values_.reserve(keys + kRoomForNewKeys);
+    keys_.reserve(text + kRoomForNewKeys * 32);
+}
+
+bool Preferences::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
 int Preferences::GetInt(std::string_view key, int fallback) const {
-    auto it = values_.find(key);
-    return it != values_.end() && std::holds_alternative<int>(it->second)
-               ? std::get<int>(it->second)
-               : fallback;
+    const Entry* e = Find(key);
+    return e && std::holds_alternative<int>(e->value) ? std::get<int>(e->value) : fallback;
 }
 
 float Preferences::GetFloat(std::string_view key, float fallback) const {
-    auto it = values_.find(key);
-    return it != values_.end() && std::holds_alternative<float>(it->second)
-               ? std::get<float>(it->second)
-               : fallback;
+    const Entry* e = Find(key);
+    return e && std::holds_alternative<float>(e->value) ? std::get<float>(e->value) : fallback;
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view fallback) const {
-    auto it = values_.find(key);
-    return it != values_.end() && std::holds_alternative<std::string>(it->second)
-               ? std::get<std::string>(it->second)
-               : std::string(fallback);
+    const Entry* e = Find(key);
+    return e && std::holds_alternative<std::string>(e->value) ? std::get<std::string>(e->value)
+                                                              : std::string(fallback);
 }
 
 void Preferences::Put(std::string_view key, Value value) {
-    auto it = values_.find(key);
-    if (it != values_.end() && Same(it->second, value)) return;  // nothing new to write
-    if (it != values_.end())
-        it->second = std::move(value);
-    else
-        values_.emplace(std::string(key), std::move(value));
+    auto it = Place(key);
+    if (it != values_.end() && KeyOf(*it) == key) {
+        if (Same(it->value, value)) return;  // nothing new to write
+        it->value = std::move(value);
+    } else {
+        Entry e{static_cast<uint32_t>(keys_.size()), static_cast<uint32_t>(key.size()), std::move(value)};
+        keys_.append(key);
+        values_.insert(it, std::move(e));
+    }
     dirty_ = true;
 }
 
@@ -175,8 +190,9 @@ void Preferences::SetString(std::string_view key, std::string_view value) {
 }
 
 void Preferences::DeleteKey(std::string_view key) {
-    auto it = values_.find(key);
-    if (it == values_.end()) return;
+    auto it = Place(key);
+    if (it == values_.end() || KeyOf(*it) != key) return;
+    // Its text stays in keys_ until the next load.
     values_.erase(it);
     dirty_ = true;
 }
@@ -184,11 +200,12 @@ void Preferences::DeleteKey(std::string_view key) {
 void Preferences::DeleteAll() {
     if (values_.empty()) return;
     values_.clear();
+    keys_.clear();
     dirty_ = true;
 }
 
 void Preferences::Load() {
-    values_.clear();
+    Reset(0, 0);
     dirty_ = false;
     std::error_code ec;
     if (!fs::exists(file_, ec)) return;
@@ -220,14 +237,20 @@ void Preferences::Load() {
         section("ints", [](const DataNode& n) { return Value(n.As<int>()); });
         section("floats", [](const DataNode& n) { return Value(FloatValue(n)); });
         section("strings", [](const DataNode& n) { return Value(n.As<std::string>()); });
-        values_ = std::move(read);
+        size_t keyText = 0;
+        for (const auto& [key, value] : read) keyText += key.size();
+        Reset(read.size(), keyText);
+        for (auto& [key, value] : read) {
+            values_.push_back({static_cast<uint32_t>(keys_.size()), static_cast<uint32_t>(key.size()), std::move(value)});
+            keys_.append(key);
+        }
     } catch (const DataError& e) {
         SetAside(e.what());
     }
 }
 
 void Preferences::SetAside(const std::string& reason) {
-    values_.clear();
+    Reset(0, 0);
     fs::path aside = file_;
     aside += ".damaged-" + Timestamp();
     for (int i = 1; fs::exists(aside); ++i) {
@@ -260,7 +283,9 @@ void Preferences::Serialise(std::string& out) const {
         out += sections[kind];
         out += "\": {";
         bool any = false;
-        for (auto& [key, value] : values_) {
+        for (const Entry& e : values_) {
+            const Value& value = e.value;
+            std::string_view key = KeyOf(e);
             if (value.index() != kind) continue;
             out += any ? ",\n    " : "\n    ";
             any = true;

@@ -1,10 +1,11 @@
 #pragma once
 #include <filesystem>
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -54,6 +55,20 @@ public:
 
 private:
     using Value = std::variant<int, float, std::string>;
+    // A key (its text in keys_) and its value; values_ is sorted by key.
+    struct Entry {
+        uint32_t at = 0, length = 0;
+        Value value;
+    };
+    // Room kept for keys a run adds (the first end of a level writes a dozen), so
+    // writing a new key takes nothing from the heap.
+    static constexpr size_t kRoomForNewKeys = 64;
+    std::string_view KeyOf(const Entry& e) const { return {keys_.data() + e.at, e.length}; }
+    // The entry of `key`, or where it would go.
+    std::vector<Entry>::iterator Place(std::string_view key);
+    const Entry* Find(std::string_view key) const;
+    // Forgets every value and keeps room for `keys` keys of `text` characters in all.
+    void Reset(size_t keys, size_t text);
     // Stores `value`; marks the file for saving only when it differs from what is held.
     void Put(std::string_view key, Value value);
     static bool Same(const Value& a, const Value& b);
@@ -68,7 +83,8 @@ private:
     std::filesystem::path temp_;
     std::string text_;
     std::filesystem::path setAside_;
-    std::map<std::string, Value, std::less<>> values_;
+    std::string keys_;
+    std::vector<Entry> values_;
     bool dirty_ = false;
     // The damaged file could not be moved: saving would destroy it, so saving is off.
     bool saveBlocked_ = false;

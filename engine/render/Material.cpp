@@ -82,6 +82,12 @@ void Material::SetSearchRoots(std::vector<std::string> roots) { registry().roots
 
 void Material::ClearRegistry() { registry().materials.clear(); }
 
+size_t Material::SharedCount() { return registry().materials.size(); }
+
+void Material::VisitShared(const std::function<void(const std::shared_ptr<Material>&)>& visit) {
+    for (const auto& [name, m] : registry().materials) visit(m);
+}
+
 std::shared_ptr<Material> Material::TryFind(std::string_view name) {
     auto& r = registry();
     if (auto it = r.materials.find(name); it != r.materials.end()) return it->second;

@@ -14,6 +14,7 @@
 //   cull: back                 # back, front or off
 //   zWrite: true
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ public:
     static void SetSearchRoots(std::vector<std::string> roots);
     // Forgets every shared material (tests).
     static void ClearRegistry();
+    // How many shared materials are registered or loaded; each one given to `visit`.
+    static size_t SharedCount();
+    static void VisitShared(const std::function<void(const std::shared_ptr<Material>&)>& visit);
     // Reads one material file; bad fields warn with the file and field and keep defaults.
     static std::shared_ptr<Material> Load(const std::string& path, const std::string& name);
 

@@ -36,6 +36,15 @@ static_assert(sizeof(MeshVertex) == 48, "MeshVertex is uploaded as 48-byte recor
 static_assert(sizeof(Vertex2D) == 32, "Vertex2D is uploaded as 32-byte records");
 
 constexpr int kMaxPointLights = 8;
+// Draws and stream vertices a frame has room for from the start (a race frame
+// collects some 230 draw items).
+constexpr size_t kDrawsReserved = 1024;
+constexpr size_t kStreamVerticesReserved = 4096;
+// Seconds of a frame given to warming shader variants while some are queued.
+constexpr double kWarmBudget = 0.006;
+// Warming waits until no new material has come for this many frames: loading spread
+// over frames is not slowed, and the loading screen's last frames take the warm-up.
+constexpr int kWarmAfterQuietFrames = 10;
 constexpr GLuint kInstanceAttrib = 4;  // model matrix columns 4..7, colours 8 and 9
 
 struct InstanceData {
@@ -335,6 +344,20 @@ struct RenderSystem::Impl {
     Vector3 lightColor{0.0f};
     float shadowStrength = 0;
 
+    // Shader variants warmed ahead of their first frame (see Warm).
+    struct WarmJob {
+        std::shared_ptr<const Material> material;  // null: the depth pass's program
+        unsigned features;
+        int instances;  // 0: stream geometry
+    };
+    std::vector<std::shared_ptr<const Material>> warmed;  // sorted by address
+    std::vector<WarmJob> warmJobs;
+    size_t nextWarmJob = 0;
+    size_t sharedSeen = ~size_t(0);
+    bool warmedPoints = false;
+    int quietFrames = 0;  // frames since a material was last queued
+    Mesh warmMesh;
+
     // Per-pass state cache.
     const ShaderProgram* program = nullptr;
     const Material* boundMaterial = nullptr;
@@ -347,6 +370,12 @@ struct RenderSystem::Impl {
         if (!gl::Available()) return false;
         if (generation == gl::Generation()) return true;
         generation = gl::Generation();
+        // Room for a busy frame's draws, so a new peak mid-race takes nothing.
+        items.reserve(kDrawsReserved);
+        pending.reserve(kDrawsReserved);
+        instances.reserve(kDrawsReserved);
+        streamVerts.reserve(kStreamVerticesReserved);
+        streamIdx.reserve(kStreamVerticesReserved * 3 / 2);
         postTarget.reset();
         instanceCap = streamVCap = streamICap = overlayVCap = overlayICap = 0;
         shadowSize = 0;
@@ -845,6 +874,150 @@ struct RenderSystem::Impl {
         return calls;
     }
 
+    // --- warming shader variants ----------------------------------------------------
+    //
+    // A software rasteriser compiles a program anew for each combination of blend,
+    // depth and texture state it meets, and for instanced and plain draws apart: up to
+    // some 20 ms on the frame that first shows it (a material first seen mid-race hitched the
+    // race). So each shared material is drawn once, out of sight, with every variant a
+    // frame may pick for it (point lights, shadows), as one instance and as two, the
+    // particle shader's also as stream geometry, and the depth pass's program likewise.
+    // Materials loaded since the last frame are queued at the start of the next; the
+    // queue is drawn a few milliseconds a frame once loading has gone quiet, so the
+    // loading screen's last frames take it.
+
+    void QueueJobs(const std::shared_ptr<const Material>& m, bool pointLights) {
+        // Hidden shaders are the renderer's own passes (the full-screen effect's vertex
+        // shader ignores the mesh and spans the screen); the depth pass is queued by
+        // itself.
+        const ShaderSource* src = FindShaderSource(m->shader());
+        if (!src || m->shader().rfind("Hidden/", 0) == 0) return;
+        for (unsigned f = 0; f < 1u << kShaderFeatureCount; ++f) {
+            if ((f & src->features) != f || ((f & kShaderPointLights) != 0) != pointLights) continue;
+            warmJobs.push_back({m, f, 1});
+            warmJobs.push_back({m, f, 2});
+            if (m->shader() == particleMaterial->shader()) warmJobs.push_back({m, f, 0});
+        }
+    }
+
+    // Queues the materials not warmed yet; the point-light variants once a point light
+    // is live (a course without any never compiles them).
+    void QueueNewMaterials() {
+        bool anyPoint = false;
+        for (const Light* l : RenderRegistry::Get().lights.items()) anyPoint = anyPoint || l->type == LightType::Point;
+        bool newPoints = anyPoint && !warmedPoints;
+        if (Material::SharedCount() == sharedSeen && !newPoints) {
+            ++quietFrames;
+            return;
+        }
+        quietFrames = 0;
+        if (sharedSeen == ~size_t(0)) {
+            warmJobs.push_back({nullptr, 0, 1});
+            warmJobs.push_back({nullptr, 0, 2});
+        }
+        sharedSeen = Material::SharedCount();
+        if (newPoints) {
+            warmedPoints = true;
+            for (const auto& m : warmed) QueueJobs(m, true);
+        }
+        auto queue = [this](const std::shared_ptr<Material>& m) {
+            auto at = std::lower_bound(warmed.begin(), warmed.end(), m);
+            if (at != warmed.end() && *at == m) return;
+            warmed.insert(at, m);
+            QueueJobs(m, false);
+            if (warmedPoints) QueueJobs(m, true);
+        };
+        for (const auto* m : {&defaultMaterial, &particleMaterial, &lineMaterial}) queue(*m);
+        Material::VisitShared(queue);
+    }
+
+    // Draws queued warm-ups for about `budget` seconds, the scene's into its
+    // framebuffer of w x h.
+    void Warm(double budget, int w, int h) {
+        QueueNewMaterials();
+        if (nextWarmJob == warmJobs.size() || quietFrames < kWarmAfterQuietFrames) return;
+        Platform* platform = Platform::GraphicsPlatform();
+        double start = platform ? platform->Now() : 0.0;
+        if (warmMesh.vertices().empty()) {
+            // One triangle with no area: nothing of it reaches the picture.
+            warmMesh.vertices().assign(3, MeshVertex{Vector3(0.0f), Vector3(0, 1, 0), Color(1, 1, 1, 1), Vector2(0.0f)});
+            warmMesh.indices() = {0, 1, 2};
+            warmMesh.Changed();
+        }
+        // The shadowed variants read the real map, made as RenderShadows makes it; a
+        // preset without shadows warms none.
+        const RenderQuality& quality = RenderQuality::Current();
+        int shadowMapSize = std::clamp(std::min(RenderSettings::shadowResolution, quality.shadowResolution), 256, 4096);
+        if (quality.shadows) EnsureShadowMap(shadowMapSize);
+        bool wasShadowOn = shadowOn;
+        shadowOn = quality.shadows;
+        InstanceData two[2] = {{Matrix4(1.0f), Vector4(1.0f), Vector4(0.0f)}, {Matrix4(1.0f), Vector4(1.0f), Vector4(0.0f)}};
+        Upload(GL_ARRAY_BUFFER, instanceVbo, instanceCap, two, sizeof two);
+        const MeshVertex* v = warmMesh.vertices().data();
+        glBindVertexArray(streamVao);
+        Upload(GL_ARRAY_BUFFER, streamVbo, streamVCap, v, 3 * sizeof(MeshVertex));
+        Upload(GL_ELEMENT_ARRAY_BUFFER, streamIbo, streamICap, warmMesh.indices().data(), 3 * sizeof(uint32_t));
+        UploadMesh(warmMesh);
+        program = nullptr;
+        while (nextWarmJob < warmJobs.size()) {
+            const WarmJob& job = warmJobs[nextWarmJob++];
+            if (!quality.shadows && (!job.material || (job.features & kShaderShadows))) continue;
+            if (!job.material) {
+                // As RenderShadows draws.
+                glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+                glViewport(0, 0, shadowMapSize, shadowMapSize);
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(0, 0, shadowMapSize, shadowMapSize);
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+                glDepthMask(GL_TRUE);
+                glDisable(GL_BLEND);
+                glEnable(GL_CULL_FACE);
+                glFrontFace(GL_CW);
+                glCullFace(GL_FRONT);
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(1.0f, 2.0f);
+                UseProgram(ShaderProgram::Get("Hidden/Internal/Shadow"));
+            } else {
+                // As CameraPass draws.
+                if (offscreen) postTarget->Bind();
+                else
+                    BindScreen();
+                glViewport(0, 0, w, h);
+                glDisable(GL_SCISSOR_TEST);
+                glDisable(GL_POLYGON_OFFSET_FILL);
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+                glFrontFace(GL_CW);
+                UseProgram(ShaderProgram::Get(job.material->shader(), job.features));
+                BindMaterial(*job.material, nullptr);
+            }
+            if (job.instances > 0) {
+                glBindVertexArray(warmMesh.gpu.vao);
+                InstanceAttributes(0);
+                glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, job.instances);
+            } else {
+                glBindVertexArray(streamVao);
+                ConstantInstance(two[0]);
+                glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+            }
+            if (platform && platform->Now() - start > budget) break;
+        }
+        glBindVertexArray(0);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        program = nullptr;
+        boundMaterial = nullptr;
+        shadowOn = wasShadowOn;
+        if (nextWarmJob == warmJobs.size()) {
+            warmJobs.clear();
+            nextWarmJob = 0;
+        }
+        BindScreen();
+    }
+
     void PickLights(const Camera& cam) {
         lightColor = Vector3(0.0f);
         lightDir = {0, 1, 0};
@@ -1182,6 +1355,8 @@ void RenderSystem::OnRender() {
     } else {
         m.postTarget.reset();
     }
+    // Before anything of the frame is drawn: the warm-up leaves no pixel.
+    m.Warm(kWarmBudget, m.offscreen ? tw : w, m.offscreen ? th : h);
     if (!anyScreen || m.offscreen) {
         // Nothing guaranteed to cover the screen (or the post pass reads a texture):
         // start from black rather than last frame.

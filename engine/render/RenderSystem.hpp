@@ -13,6 +13,11 @@
 // draw call, whatever their transforms and property-block colours; in the shadow map's
 // depth pass, whatever their materials, and a mesh's parts are drawn there as one.
 //
+// Shader variants: every shared material is drawn once out of sight (a triangle with
+// no area) in each program variant a frame may pick for it, a few milliseconds a frame
+// once loading has gone quiet, so a software rasteriser compiles them on the loading
+// screen instead of on the race frame that first shows the material.
+//
 // Without a GL context (plain headless runs) nothing is drawn, but particles and
 // trails still simulate and every component keeps its bounds.
 //

@@ -1,10 +1,24 @@
 #include "engine/render/SkinnedMeshRenderer.hpp"
 
 #include "engine/core/Transform.hpp"
+#include "Gl.hpp"
 
 namespace engine {
 
 SkinnedMeshRenderer::SkinnedMeshRenderer() { skinned_.dynamic = true; }
+
+void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+    mesh_ = std::move(mesh);
+    if (mesh_) KeepRoomFor(*mesh_);
+}
+
+void SkinnedMeshRenderer::KeepRoomFor(const Mesh& mesh) {
+    if (!gl::Available()) return;
+    palette_.reserve(mesh.bindposes().size());
+    skinned_.vertices().reserve(mesh.vertices().size());
+    skinned_.indices().reserve(mesh.indices().size());
+    skinned_.subMeshes().reserve(mesh.subMeshes().size());
+}
 
 bool SkinnedMeshRenderer::skinned() const {
     return mesh_ && !bones.empty() && mesh_->bindposes().size() == bones.size() &&

@@ -19,7 +19,11 @@ public:
     Kind kind() const override { return Kind::Skinned; }
 
     const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
-    void SetSharedMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+    // With a screen to draw on, the skinned copy gets its room here (a pooled copy is
+    // made while loading), not on the frame that first draws it.
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh);
+    // The same room for a mesh this renderer will be given later.
+    void KeepRoomFor(const Mesh& mesh);
     // One transform per bind pose of the mesh.
     std::vector<Transform*> bones;
 

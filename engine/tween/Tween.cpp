@@ -559,12 +559,10 @@ TweenNode* TweenManager::Acquire() {
     free_.pop_back();
     uint32_t gen = n->generation;
     std::vector<TweenChild> keep = std::move(n->children);  // keeps its capacity
-    std::vector<Vector3> keepShake = std::move(n->shake);
     *n = TweenNode{};
     n->generation = gen;
     n->children = std::move(keep);
     n->children.clear();
-    n->shake = std::move(keepShake);
     n->alive = true;
     return n;
 }
@@ -580,6 +578,11 @@ void TweenManager::Release(TweenNode* n) {
     n->setVector = nullptr;
     n->getColor = nullptr;
     n->setColor = nullptr;
+    n->shakeCount = 0;
+    if (n->shake.capacity()) {
+        shakeRooms_.push_back(std::move(n->shake));
+        n->shake = {};
+    }
     // Reused only after the next compaction of roots_: a node killed outside the walk
     // is still listed there, and handing it out at once would list it twice (and step
     // it twice a frame).
@@ -587,6 +590,15 @@ void TweenManager::Release(TweenNode* n) {
 }
 
 void TweenManager::AddRoot(TweenNode* n) { roots_.push_back(n); }
+
+void TweenManager::TakeShakeRoom(std::vector<Vector3>& shake) {
+    if (shake.capacity() >= size_t(TweenNode::MaxShakePoints)) return;
+    if (!shakeRooms_.empty()) {
+        shake = std::move(shakeRooms_.back());
+        shakeRooms_.pop_back();
+    }
+    shake.reserve(TweenNode::MaxShakePoints);
+}
 
 void TweenManager::SetCapacity(size_t tweens, size_t sequences) {
     size_t want = tweens + sequences;
@@ -601,6 +613,8 @@ void TweenManager::SetCapacity(size_t tweens, size_t sequences) {
     // Any node may become a sequence; a child list keeps its room across reuse, so
     // giving each some now spares the first sequences of a race the allocation.
     for (auto& n : all_) n->children.reserve(kChildrenReserved);
+    shakeRooms_.reserve(std::max(shakeRooms_.size(), size_t(64)));
+    while (shakeRooms_.size() < kShakeRoomsMade) shakeRooms_.emplace_back().reserve(TweenNode::MaxShakePoints);
 }
 
 size_t TweenManager::activeCount() const {
@@ -779,7 +793,7 @@ Tween ShakePosition(Transform& t, float duration, const Vector3& strength, int v
     n->shakeFade = fadeOut;
     int count = std::clamp(static_cast<int>(static_cast<float>(vibrato) * duration), 2, TweenNode::MaxShakePoints);
     n->shakeCount = count;
-    n->shake.reserve(TweenNode::MaxShakePoints);
+    M().TakeShakeRoom(n->shake);
     n->shake.resize(static_cast<size_t>(count));
     Random& r = Random::Global();
     float angle = r.Range(0.0f, 360.0f);

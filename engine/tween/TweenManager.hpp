@@ -34,6 +34,8 @@ public:
     TweenNode* Acquire();
     void Release(TweenNode* n);
     void AddRoot(TweenNode* n);
+    // Gives `shake` room for a node's shake points: a released node's, or new.
+    void TakeShakeRoom(std::vector<Vector3>& shake);
     template <typename F>
     int ForEachRoot(F f);
 
@@ -41,10 +43,14 @@ private:
     // Room each pooled node's child list gets up front (a cycle of three points and its
     // callbacks and pause).
     static constexpr size_t kChildrenReserved = 8;
+    // Shake points are handed from node to node: a few shake at once, and a race's
+    // first shakes take no new room.
+    static constexpr size_t kShakeRoomsMade = 8;
     std::vector<std::unique_ptr<TweenNode>> all_;
     std::vector<TweenNode*> free_;
     std::vector<TweenNode*> roots_;
     std::vector<TweenNode*> pendingRelease_;
+    std::vector<std::vector<Vector3>> shakeRooms_;
     bool updating_ = false;
 };
 

@@ -51,6 +51,14 @@ public:
         return *this;
     }
 
+    // Promises room for `more` subscribers besides those there now: a pooled copy that
+    // subscribes while in use promises one when its pool makes it, so copies subscribing
+    // mid-race take nothing from the heap.
+    void KeepRoomFor(size_t more) {
+        promised_ += more;
+        subscribers_.reserve(subscribers_.size() + promised_);
+    }
+
     void Call(Args... args) {
         SaveLogs(args...);
         PrintLogs(args...);
@@ -78,6 +86,7 @@ private:
 
     std::string name_;
     std::vector<Subscriber> subscribers_;
+    size_t promised_ = 0;
     int invokePointer_ = 0;
     int invokeCount_ = 0;
 };

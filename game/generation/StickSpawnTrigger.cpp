@@ -17,6 +17,7 @@ void StickSpawnTrigger::VisitFields(engine::FieldVisitor& v) {
 
 void StickSpawnTrigger::OnPooledCopyMade() {
     DynamicGenerationElement::OnPooledCopyMade();
+    Events::StoreItemSelected.KeepRoomFor(1);  // subscribed while in use
     materials_.reserve(mostPoleParts);
     if (auto* renderer = stickMesh ? stickMesh->GetComponent<engine::MeshRenderer>() : nullptr)
         renderer->ReserveMaterials(mostPoleParts);

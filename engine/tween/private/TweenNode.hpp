@@ -95,7 +95,8 @@ struct alignas(64) TweenNode {
     std::function<void(const Color&)> setColor;
 
     // Shake: precomputed offsets, ending at zero. Out of line, since few nodes ever
-    // shake and the pool holds thousands; the room is kept across reuse like children's.
+    // shake and the pool holds thousands; a released node hands its room back to the
+    // manager for the next shake.
     static constexpr int MaxShakePoints = 32;
     std::vector<Vector3> shake;
     int shakeCount = 0;

@@ -178,6 +178,7 @@ const std::vector<AutoPlayer::Hazard>& AutoPlayer::HazardsAhead(const Character&
     // Blades, beams and coils are trigger volumes: the sweep has to see triggers.
     physics->BoxCastAll(centre, sweepHalfExtents, fwd, hits, racer.transform().rotation(), range, interactable,
                         engine::QueryTriggers::Collide);
+    if (result.capacity() < hits.capacity()) result.reserve(hits.capacity());  // at most one a hit
     for (const auto& h : hits) {
         if (!h.gameObject || !h.collider) continue;
         auto* obstacle = h.gameObject->GetComponentInParent<generation::Obstacle>();

@@ -138,6 +138,11 @@ void Stick::BuildSkin() {
     BendWornSkins();
 }
 
+void Stick::OnPooledCopyMade() {
+    Element::OnPooledCopyMade();
+    Events::StoreItemSelected.KeepRoomFor(1);  // a pole in use follows the store
+}
+
 void Stick::OnCreate() {
     Element::OnCreate();
     transform().SetLocalEulerAngles({180.0f, 0.0f, 0.0f});
@@ -219,7 +224,10 @@ void Stick::BendWornSkins() {
     for (const std::string* name : worn) {
         if (!name) continue;
         auto model = engine::MeshLibrary::TryFind(*name);
-        if (model && !model->vertices().empty()) most = std::max(most, BentFor(model).materials.size());
+        if (!model || model->vertices().empty()) continue;
+        const BentSkin& bent = BentFor(model);
+        most = std::max(most, bent.materials.size());
+        skin->KeepRoomFor(*bent.mesh);
     }
     skin->ReserveMaterials(most);
 }

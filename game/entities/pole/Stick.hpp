@@ -59,6 +59,7 @@ public:
     bool isJumpAnimation = false;
     engine::RaycastHit groundHit;
 
+    void OnPooledCopyMade() override;
     void OnCreate() override;
     void OnDestroy() override;
     void Subscribe() override;
