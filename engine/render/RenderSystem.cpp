@@ -87,6 +87,37 @@ bool PostChangesPicture(const Material& post) {
     return v && v->value.x < 1.0f;
 }
 
+// The variant a material's draws take besides the lights: the texture lookup only when
+// it has a texture (white otherwise, which changes nothing), the fog only when its _Fog
+// is on. The sky, most of the course and the racers have no texture.
+unsigned MaterialFeatures(const Material& m, const PropertySheet* block) {
+    static const int fog = shaderid::Of("_Fog");
+    auto find = [&](int id) {
+        const ShaderValue* v = block ? block->Find(id) : nullptr;
+        if (!v) v = m.properties().Find(id);
+        if (!v) v = Shader::globals().Find(id);
+        return v;
+    };
+    unsigned features = 0;
+    if (const ShaderValue* t = find(shaderid::BaseMap); t && t->texture) features |= kShaderBaseMap;
+    if (const ShaderValue* f = find(fog); !f || f->value.x > 0.5f) features |= kShaderFog;
+    return features;
+}
+
+// "fogDistances" (colour start and range, amount start and range) as the scale and
+// offset of each ramp: t = clamp(d * scale + offset). A colour range of 0 is a step at
+// its start; an amount range of 0 is no fog.
+Vector4 FogLinear() {
+    static const int distances = shaderid::Of("fogDistances");
+    const ShaderValue* v = Shader::globals().Find(distances);
+    Vector4 f = v ? v->value : Vector4(0.0f);
+    constexpr float kStep = 1e6f;
+    Vector4 out(kStep, 1.0f - f.x * kStep, 0.0f, 0.0f);
+    if (f.y > 0) out.x = 1.0f / f.y, out.y = -f.x / f.y;
+    if (f.w > 0) out.z = 1.0f / f.w, out.w = -f.z / f.w;
+    return out;
+}
+
 std::vector<Overlay*>& Overlays() {
     static std::vector<Overlay*> o;
     return o;
@@ -740,6 +771,10 @@ struct RenderSystem::Impl {
         setc("u_AmbientGround", RenderSettings::ambientGroundColor);
         set3("u_LightDir", lightDir);
         set3("u_LightColor", lightColor);
+        if (GLint l = p->Uniform("u_FogLinear"); l >= 0) {
+            Vector4 f = FogLinear();
+            glUniform4f(l, f.x, f.y, f.z, f.w);
+        }
         if (GLint l = p->Uniform("u_ShadowStrength"); l >= 0) glUniform1f(l, shadowStrength);
         if (GLint l = p->Uniform("u_ShadowMap"); l >= 0) {
             GLint unit = 0;
@@ -818,10 +853,12 @@ struct RenderSystem::Impl {
                     ++j;
             }
             if (!shadowPass) {
+                const Renderer* block = it.ownBlock ? it.renderer : nullptr;
                 unsigned features = (points.empty() ? 0u : unsigned(kShaderPointLights)) |
-                                    (it.shadowed ? unsigned(kShaderShadows) : 0u);
+                                    (it.shadowed ? unsigned(kShaderShadows) : 0u) |
+                                    MaterialFeatures(*it.material, block ? &block->propertyBlock().sheet() : nullptr);
                 UseProgram(ShaderProgram::Get(it.material->shader(), features));
-                BindMaterial(*it.material, it.ownBlock ? it.renderer : nullptr);
+                BindMaterial(*it.material, block);
             }
             GLsizei count = static_cast<GLsizei>(j - i);
             if (it.mesh) {
