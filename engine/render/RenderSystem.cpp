@@ -1105,28 +1105,33 @@ struct RenderSystem::Impl {
 
     void FlushOverlay(int w, int h) {
         if (batcher.batches().empty()) return;
-        const ShaderProgram* p = ShaderProgram::Get("Hidden/Internal/Overlay");
         glViewport(0, 0, w, h);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        p->Use();
         program = nullptr;
-        glUniform2f(p->Uniform("u_ScreenSize"), float(w), float(h));
-        GLint alphaLoc = p->Uniform("u_AlphaOnly");
-        GLint unit = 0;
-        glGetUniformiv(p->program(), p->Uniform("u_Texture"), &unit);
         glBindVertexArray(overlayVao);
         Upload(GL_ARRAY_BUFFER, overlayVbo, overlayVCap, batcher.vertices().data(),
                batcher.vertices().size() * sizeof(Vertex2D));
         Upload(GL_ELEMENT_ARRAY_BUFFER, overlayIbo, overlayICap, batcher.indices().data(),
                batcher.indices().size() * sizeof(uint32_t));
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        // Batches without a texture take the variant without the lookup.
+        const ShaderProgram* bound = nullptr;
         for (const auto& b : batcher.batches()) {
-            const Texture* t = b.texture ? b.texture : Texture::White().get();
-            glBindTexture(GL_TEXTURE_2D, t->handle());
-            glUniform1i(alphaLoc, b.alphaOnly ? 1 : 0);
+            const ShaderProgram* p = ShaderProgram::Get("Hidden/Internal/Overlay", b.texture ? kShaderBaseMap : 0u);
+            if (p != bound) {
+                bound = p;
+                p->Use();
+                glUniform2f(p->Uniform("u_ScreenSize"), float(w), float(h));
+            }
+            if (GLint l = p->Uniform("u_Texture"); l >= 0) {
+                GLint unit = 0;
+                glGetUniformiv(p->program(), l, &unit);
+                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+                glBindTexture(GL_TEXTURE_2D, b.texture->handle());
+                glUniform1i(p->Uniform("u_AlphaOnly"), b.alphaOnly ? 1 : 0);
+            }
             if (b.clip.width > 0) {
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(b.clip.x, h - (b.clip.y + b.clip.height), b.clip.width, std::max(b.clip.height, 0));

@@ -331,12 +331,19 @@ const char* kOverlayFragment =
     "in vec2 v_UV;\n"
     "in vec4 v_Color;\n"
     "out vec4 o_Color;\n"
+    // Plain quads (panels, strips, fades) have no texture to look up.
+    "#ifdef BASE_MAP\n"
     "uniform sampler2D u_Texture;\n"
     "uniform int u_AlphaOnly;\n"
+    "#endif\n"
     "void main() {\n"
+    "#ifdef BASE_MAP\n"
     "    vec4 t = texture(u_Texture, v_UV);\n"
     "    if (u_AlphaOnly == 1) t = vec4(1.0, 1.0, 1.0, t.r);\n"
     "    o_Color = t * v_Color;\n"
+    "#else\n"
+    "    o_Color = v_Color;\n"
+    "#endif\n"
     "}\n";
 
 const ShaderSource kSources[] = {
@@ -345,7 +352,7 @@ const ShaderSource kSources[] = {
     {"Particles", kParticlesVertex, kParticlesFragment, kShaderBaseMap | kShaderFog},
     {"Hidden/Custom/ScreenHole", kFullScreenVertex, kScreenHoleFragment},
     {"Hidden/Internal/Shadow", kShadowVertex, kShadowFragment},
-    {"Hidden/Internal/Overlay", kOverlayVertex, kOverlayFragment},
+    {"Hidden/Internal/Overlay", kOverlayVertex, kOverlayFragment, kShaderBaseMap},
 };
 
 }  // namespace
