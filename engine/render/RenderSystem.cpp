@@ -96,6 +96,37 @@ bool PostChangesPicture(const Material& post) {
     return v && v->value.x < 1.0f;
 }
 
+// The variant a material's draws take besides the lights: the texture lookup only when
+// it has a texture (white otherwise, which changes nothing), the fog only when its _Fog
+// is on. The sky, most of the course and the racers have no texture.
+unsigned MaterialFeatures(const Material& m, const PropertySheet* block) {
+    static const int fog = shaderid::Of("_Fog");
+    auto find = [&](int id) {
+        const ShaderValue* v = block ? block->Find(id) : nullptr;
+        if (!v) v = m.properties().Find(id);
+        if (!v) v = Shader::globals().Find(id);
+        return v;
+    };
+    unsigned features = 0;
+    if (const ShaderValue* t = find(shaderid::BaseMap); t && t->texture) features |= kShaderBaseMap;
+    if (const ShaderValue* f = find(fog); !f || f->value.x > 0.5f) features |= kShaderFog;
+    return features;
+}
+
+// "fogDistances" (colour start and range, amount start and range) as the scale and
+// offset of each ramp: t = clamp(d * scale + offset). A colour range of 0 is a step at
+// its start; an amount range of 0 is no fog.
+Vector4 FogLinear() {
+    static const int distances = shaderid::Of("fogDistances");
+    const ShaderValue* v = Shader::globals().Find(distances);
+    Vector4 f = v ? v->value : Vector4(0.0f);
+    constexpr float kStep = 1e6f;
+    Vector4 out(kStep, 1.0f - f.x * kStep, 0.0f, 0.0f);
+    if (f.y > 0) out.x = 1.0f / f.y, out.y = -f.x / f.y;
+    if (f.w > 0) out.z = 1.0f / f.w, out.w = -f.z / f.w;
+    return out;
+}
+
 std::vector<Overlay*>& Overlays() {
     static std::vector<Overlay*> o;
     return o;
@@ -769,6 +800,10 @@ struct RenderSystem::Impl {
         setc("u_AmbientGround", RenderSettings::ambientGroundColor);
         set3("u_LightDir", lightDir);
         set3("u_LightColor", lightColor);
+        if (GLint l = p->Uniform("u_FogLinear"); l >= 0) {
+            Vector4 f = FogLinear();
+            glUniform4f(l, f.x, f.y, f.z, f.w);
+        }
         if (GLint l = p->Uniform("u_ShadowStrength"); l >= 0) glUniform1f(l, shadowStrength);
         if (GLint l = p->Uniform("u_ShadowMap"); l >= 0) {
             GLint unit = 0;
@@ -847,10 +882,12 @@ struct RenderSystem::Impl {
                     ++j;
             }
             if (!shadowPass) {
+                const Renderer* block = it.ownBlock ? it.renderer : nullptr;
                 unsigned features = (points.empty() ? 0u : unsigned(kShaderPointLights)) |
-                                    (it.shadowed ? unsigned(kShaderShadows) : 0u);
+                                    (it.shadowed ? unsigned(kShaderShadows) : 0u) |
+                                    MaterialFeatures(*it.material, block ? &block->propertyBlock().sheet() : nullptr);
                 UseProgram(ShaderProgram::Get(it.material->shader(), features));
-                BindMaterial(*it.material, it.ownBlock ? it.renderer : nullptr);
+                BindMaterial(*it.material, block);
             }
             GLsizei count = static_cast<GLsizei>(j - i);
             if (it.mesh) {
@@ -1241,28 +1278,33 @@ struct RenderSystem::Impl {
 
     void FlushOverlay(int w, int h) {
         if (batcher.batches().empty()) return;
-        const ShaderProgram* p = ShaderProgram::Get("Hidden/Internal/Overlay");
         glViewport(0, 0, w, h);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        p->Use();
         program = nullptr;
-        glUniform2f(p->Uniform("u_ScreenSize"), float(w), float(h));
-        GLint alphaLoc = p->Uniform("u_AlphaOnly");
-        GLint unit = 0;
-        glGetUniformiv(p->program(), p->Uniform("u_Texture"), &unit);
         glBindVertexArray(overlayVao);
         Upload(GL_ARRAY_BUFFER, overlayVbo, overlayVCap, batcher.vertices().data(),
                batcher.vertices().size() * sizeof(Vertex2D));
         Upload(GL_ELEMENT_ARRAY_BUFFER, overlayIbo, overlayICap, batcher.indices().data(),
                batcher.indices().size() * sizeof(uint32_t));
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        // Batches without a texture take the variant without the lookup.
+        const ShaderProgram* bound = nullptr;
         for (const auto& b : batcher.batches()) {
-            const Texture* t = b.texture ? b.texture : Texture::White().get();
-            glBindTexture(GL_TEXTURE_2D, t->handle());
-            glUniform1i(alphaLoc, b.alphaOnly ? 1 : 0);
+            const ShaderProgram* p = ShaderProgram::Get("Hidden/Internal/Overlay", b.texture ? kShaderBaseMap : 0u);
+            if (p != bound) {
+                bound = p;
+                p->Use();
+                glUniform2f(p->Uniform("u_ScreenSize"), float(w), float(h));
+            }
+            if (GLint l = p->Uniform("u_Texture"); l >= 0) {
+                GLint unit = 0;
+                glGetUniformiv(p->program(), l, &unit);
+                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+                glBindTexture(GL_TEXTURE_2D, b.texture->handle());
+                glUniform1i(p->Uniform("u_AlphaOnly"), b.alphaOnly ? 1 : 0);
+            }
             if (b.clip.width > 0) {
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(b.clip.x, h - (b.clip.y + b.clip.height), b.clip.width, std::max(b.clip.height, 0));

@@ -1,9 +1,11 @@
 #include "ShaderProgram.hpp"
 
+#include <array>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "engine/render/Shader.hpp"
 #include "ShaderSources.hpp"
@@ -13,14 +15,16 @@ namespace engine {
 namespace {
 
 const char* Defines(unsigned features) {
-    static const char* const defines[] = {
-        "",
-        "#define POINT_LIGHTS 1\n",
-        "#define SHADOWS 1\n",
-        "#define POINT_LIGHTS 1\n#define SHADOWS 1\n",
-    };
-    static_assert(std::size(defines) == 1u << kShaderFeatureCount, "a define line for each combination");
-    return defines[features];
+    static const char* const names[] = {"POINT_LIGHTS", "SHADOWS", "BASE_MAP", "FOG"};
+    static_assert(std::size(names) == kShaderFeatureCount, "a define for each feature");
+    static const auto lines = [] {
+        std::array<std::string, 1u << kShaderFeatureCount> l;
+        for (unsigned f = 0; f < l.size(); ++f)
+            for (unsigned k = 0; k < kShaderFeatureCount; ++k)
+                if (f & (1u << k)) l[f] += std::string("#define ") + names[k] + " 1\n";
+        return l;
+    }();
+    return lines[features].c_str();
 }
 
 GLuint Compile(GLenum type, const char* body, const std::string& shaderName, unsigned features) {

@@ -13,7 +13,9 @@ namespace engine {
 enum ShaderFeature : unsigned {
     kShaderPointLights = 1u << 0,  // POINT_LIGHTS: up to 8 point lights
     kShaderShadows = 1u << 1,      // SHADOWS: the sun's shadow map
-    kShaderFeatureCount = 2,
+    kShaderBaseMap = 1u << 2,      // BASE_MAP: the material has a texture (else white)
+    kShaderFog = 1u << 3,          // FOG: the material is fogged (its _Fog is on)
+    kShaderFeatureCount = 4,
 };
 
 struct ShaderSource {
