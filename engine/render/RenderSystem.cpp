@@ -929,8 +929,11 @@ struct RenderSystem::Impl {
         // itself.
         const ShaderSource* src = FindShaderSource(m->shader());
         if (!src || m->shader().rfind("Hidden/", 0) == 0) return;
+        // The texture and fog bits are the material's own; the lights' bits vary by frame.
+        const unsigned own = MaterialFeatures(*m, nullptr) & src->features;
+        const unsigned fixed = kShaderBaseMap | kShaderFog;
         for (unsigned f = 0; f < 1u << kShaderFeatureCount; ++f) {
-            if ((f & src->features) != f || ((f & kShaderPointLights) != 0) != pointLights) continue;
+            if ((f & src->features) != f || ((f & kShaderPointLights) != 0) != pointLights || (f & fixed) != own) continue;
             warmJobs.push_back({m, f, 1});
             warmJobs.push_back({m, f, 2});
             if (m->shader() == particleMaterial->shader()) warmJobs.push_back({m, f, 0});
