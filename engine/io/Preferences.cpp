@@ -124,15 +124,15 @@ Preferences& Preferences::Shared() {
     return *p;
 }
 
-std::vector<Preferences::Entry>::iterator Preferences::Place(std::string_view key) {
-    return std::lower_bound(values_.begin(), values_.end(), key,
-                            [this](const Entry& e, std::string_view k) { return KeyOf(e) < k; });
+size_t Preferences::Place(std::string_view key) const {
+    auto it = std::lower_bound(values_.begin(), values_.end(), key,
+                               [this](const Entry& e, std::string_view k) { return KeyOf(e) < k; });
+    return static_cast<size_t>(it - values_.begin());
 }
 
 const Preferences::Entry* Preferences::Find(std::string_view key) const {
-    auto it = std::lower_bound(values_.begin(), values_.end(), key,
-                               [this](const Entry& e, std::string_view k) { return KeyOf(e) < k; });
-    return it != values_.end() && KeyOf(*it) == key ? &*it : nullptr;
+    size_t i = Place(key);
+    return i < values_.size() && KeyOf(values_[i]) == key ? &values_[i] : nullptr;
 }
 
 void Preferences::Reset(size_t keys, size_t text) {
@@ -161,14 +161,14 @@ std::string Preferences::GetString(std::string_view key, std::string_view fallba
 }
 
 void Preferences::Put(std::string_view key, Value value) {
-    auto it = Place(key);
-    if (it != values_.end() && KeyOf(*it) == key) {
-        if (Same(it->value, value)) return;  // nothing new to write
-        it->value = std::move(value);
+    size_t i = Place(key);
+    if (i < values_.size() && KeyOf(values_[i]) == key) {
+        if (Same(values_[i].value, value)) return;  // nothing new to write
+        values_[i].value = std::move(value);
     } else {
         Entry e{static_cast<uint32_t>(keys_.size()), static_cast<uint32_t>(key.size()), std::move(value)};
         keys_.append(key);
-        values_.insert(it, std::move(e));
+        values_.insert(values_.begin() + static_cast<std::ptrdiff_t>(i), std::move(e));
     }
     dirty_ = true;
 }
@@ -190,10 +190,10 @@ void Preferences::SetString(std::string_view key, std::string_view value) {
 }
 
 void Preferences::DeleteKey(std::string_view key) {
-    auto it = Place(key);
-    if (it == values_.end() || KeyOf(*it) != key) return;
+    const Entry* e = Find(key);
+    if (!e) return;
     // Its text stays in keys_ until the next load.
-    values_.erase(it);
+    values_.erase(values_.begin() + (e - values_.data()));
     dirty_ = true;
 }
 

@@ -64,8 +64,8 @@ private:
     // writing a new key takes nothing from the heap.
     static constexpr size_t kRoomForNewKeys = 64;
     std::string_view KeyOf(const Entry& e) const { return {keys_.data() + e.at, e.length}; }
-    // The entry of `key`, or where it would go.
-    std::vector<Entry>::iterator Place(std::string_view key);
+    // Where the key is, or would go, in the sorted entries.
+    size_t Place(std::string_view key) const;
     const Entry* Find(std::string_view key) const;
     // Forgets every value and keeps room for `keys` keys of `text` characters in all.
     void Reset(size_t keys, size_t text);

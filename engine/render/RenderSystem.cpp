@@ -911,6 +911,20 @@ struct RenderSystem::Impl {
         return calls;
     }
 
+    // The depth pass's state: depth written, no blending, back faces into the map (lit
+    // faces then never shadow themselves), pushed back against acne.
+    static void DepthPassState() {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_FRONT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 2.0f);
+    }
+
     // --- warming shader variants ----------------------------------------------------
     //
     // A software rasteriser compiles a program anew for each combination of blend,
@@ -1008,15 +1022,7 @@ struct RenderSystem::Impl {
                 glViewport(0, 0, shadowMapSize, shadowMapSize);
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(0, 0, shadowMapSize, shadowMapSize);
-                glEnable(GL_DEPTH_TEST);
-                glDepthFunc(GL_LEQUAL);
-                glDepthMask(GL_TRUE);
-                glDisable(GL_BLEND);
-                glEnable(GL_CULL_FACE);
-                glFrontFace(GL_CW);
-                glCullFace(GL_FRONT);
-                glEnable(GL_POLYGON_OFFSET_FILL);
-                glPolygonOffset(1.0f, 2.0f);
+                DepthPassState();
                 UseProgram(ShaderProgram::Get("Hidden/Internal/Shadow"));
             } else {
                 // As CameraPass draws.
@@ -1140,15 +1146,7 @@ struct RenderSystem::Impl {
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_SCISSOR_TEST);
         glScissor(static_cast<GLint>(mapX0), static_cast<GLint>(mapY0), static_cast<GLsizei>(mapX1 - mapX0), static_cast<GLsizei>(mapY1 - mapY0));
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDisable(GL_BLEND);
-        // Back faces into the map: lit faces then never shadow themselves.
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
-        glCullFace(GL_FRONT);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.0f, 2.0f);
+        DepthPassState();
         program = nullptr;
         viewProj = lightViewProj;
         int inst = 0, tris = 0;
